@@ -343,28 +343,25 @@ bool HostSession::CloseADialog() {
 void HostSession::OnLevelPlaying(Level& level) {
   // The camp back from an errand that took the player elsewhere (a realm entered from its beacon)
   // is the same visit: its start and the features used stay.
-  if (level.IsHomeLevel() && m_levelId == level.ID() && !m_visits.empty() &&
-      m_visits.back().outcome == Visit::Outcome::Playing && Now() - m_campErrandEndedAt < kCampSettleSeconds) {
-    m_level = &level;
-    m_lastAutoSaveElapsed = level.autoSaveElapsed;
-    m_wallet = WalletNow();
-    m_goalMark = GoalMark(level);
-    m_progressMark = m_merges + m_goalMark;
-    m_progressAt = m_goalAt = Now();
+  const bool sameVisit = level.IsHomeLevel() && m_levelId == level.ID() && !m_visits.empty() &&
+                         m_visits.back().outcome == Visit::Outcome::Playing &&
+                         Now() - m_campErrandEndedAt < kCampSettleSeconds;
+  m_level = &level;
+  m_lastAutoSaveElapsed = level.autoSaveElapsed;
+  m_wallet = WalletNow();
+  m_goalMark = GoalMark(level);
+  m_progressMark = m_merges + m_goalMark;
+  m_progressAt = m_goalAt = Now();
+  if (sameVisit) {
     Say("back in " + m_levelId + " from the errand, the visit goes on");
     return;
   }
-  m_level = &level;
   m_levelId = level.ID();
-  m_lastAutoSaveElapsed = level.autoSaveElapsed;
-  m_wallet = WalletNow();
   m_levelsPlayed.push_back(m_levelId);
   m_visits.push_back(Visit{m_levelId, level.HasSaveFile(), Visit::Outcome::Playing, {}});
   if (m_autoPlay) m_route.Entered(m_levelId);
   m_leaving = false;
-  m_goalMark = GoalMark(level);
-  m_progressMark = m_merges + m_goalMark;
-  m_progressAt = m_goalAt = m_visitStartedAt = Now();
+  m_visitStartedAt = m_progressAt;
   m_goalsDone.clear();
   m_featuresUsedThisVisit.clear();
   m_campOffersMore = false;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <random>
 #include <sstream>
+#include <functional>
 #include <utility>
 
 #include "app/QVServices.h"
@@ -48,6 +49,29 @@ bool Saved(const platform::Task<bool>& done, const char* what) {
     platform::EngineLog::LogError(std::string("Billing: saving ") + what + " failed: " + error.what());
   }
   return false;
+}
+
+// Calls `then` on the main thread with whether the save wrote what it saves: at once when it is
+// done already.
+void WhenWritten(platform::Task<bool> saving, const char* what, std::function<void(bool)> then) {
+  if (saving.IsCompleted()) {
+    then(Saved(saving, what));
+    return;
+  }
+  (void)saving.ContinueWith([what, then = std::move(then)](platform::Task<bool> done) { then(Saved(done, what)); },
+                            platform::Executor::MainThread);
+}
+
+// The grant of the order is written: the partner may forget its result. Not written, the partner
+// delivers it again and the saved ledger decides.
+void ConfirmIfWritten(IChinaBillingService* service, const std::string& orderId, bool written) {
+  if (!written) {
+    platform::EngineLog::LogError("Billing: the grant of the order " + orderId +
+                                  " was not saved; it is not confirmed to the partner");
+    return;
+  }
+  if (service && !service->ConfirmGoodsGiven(orderId))
+    platform::EngineLog::LogWarning("Billing: the partner holds no result of the order " + orderId + " to confirm");
 }
 
 std::string NewNonce() {
@@ -194,13 +218,7 @@ void BillingYuvaKit::StartPurchase(const Pack& pack) {
   };
   SaveSet set;
   set.Add(SaveData_BillingLedger::ID, std::make_shared<SaveData_BillingLedger>(*m_state->ledger));
-  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), false);
-  if (saving.IsCompleted()) {
-    pay(Saved(saving, "the purchase"));
-    return;
-  }
-  (void)saving.ContinueWith([pay](platform::Task<bool> done) { pay(Saved(done, "the purchase")); },
-                            platform::Executor::MainThread);
+  WhenWritten(QVSaveLoad::TryWriteAsync(std::move(set), false), "the purchase", pay);
 }
 
 bool BillingYuvaKit::OnBillingResult(const PurchaseResult& result) {
@@ -334,55 +352,24 @@ void BillingYuvaKit::SaveAndConfirm(SaveSet set, const std::string& orderId, boo
   set.Add(SaveData_BillingLedger::ID, std::make_shared<SaveData_BillingLedger>(*m_state->ledger));
   m_state->saving.insert(orderId);
   std::weak_ptr<LedgerState> state_ = m_state;
-  const auto confirm = [state_, orderId, granted](bool saved) {
+  WhenWritten(QVSaveLoad::TryWriteAsync(std::move(set), true), "the grant", [state_, orderId, granted](bool saved) {
     const std::shared_ptr<LedgerState> state = state_.lock();
     if (!state) return;
     state->saving.erase(orderId);
-    if (!saved) {
-      // Not confirmed: the partner delivers the result again and the saved ledger decides.
-      platform::EngineLog::LogError("Billing: the grant of the order " + orderId +
-                                    " was not saved; it is not confirmed to the partner");
-      return;
-    }
-    TestKillPoint::Reach(kSavedKillPoint);
-    if (!granted) return;
-    if (IChinaBillingService* service = Service()) {
-      if (!service->ConfirmGoodsGiven(orderId))
-        platform::EngineLog::LogWarning("Billing: the partner holds no result of the order " + orderId + " to confirm");
-    }
-    TestKillPoint::Reach(kConfirmedKillPoint);
-  };
-  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), true);
-  if (saving.IsCompleted()) {
-    confirm(Saved(saving, "the grant"));
-    return;
-  }
-  (void)saving.ContinueWith([confirm](platform::Task<bool> done) { confirm(Saved(done, "the grant")); },
-                            platform::Executor::MainThread);
+    if (saved) TestKillPoint::Reach(kSavedKillPoint);
+    if (saved && !granted) return;
+    ConfirmIfWritten(Service(), orderId, saved);
+    if (saved) TestKillPoint::Reach(kConfirmedKillPoint);
+  });
 }
 
 void BillingYuvaKit::ConfirmWhenSaved(platform::Task<bool> saving) {
   if (m_state->grantedInASet.empty()) return;
   std::weak_ptr<LedgerState> state_ = m_state;
-  const auto confirm = [state_, orders = std::exchange(m_state->grantedInASet, {})](bool saved) {
+  WhenWritten(std::move(saving), "the grant", [state_, orders = std::exchange(m_state->grantedInASet, {})](bool saved) {
     if (state_.expired()) return;
-    IChinaBillingService* service = Service();
-    for (const std::string& orderId : orders) {
-      if (!saved) {
-        platform::EngineLog::LogError("Billing: the grant of the order " + orderId +
-                                      " was not saved; it is not confirmed to the partner");
-        continue;
-      }
-      if (service && !service->ConfirmGoodsGiven(orderId))
-        platform::EngineLog::LogWarning("Billing: the partner holds no result of the order " + orderId + " to confirm");
-    }
-  };
-  if (saving.IsCompleted()) {
-    confirm(Saved(saving, "the grant"));
-    return;
-  }
-  (void)saving.ContinueWith([confirm](platform::Task<bool> done) { confirm(Saved(done, "the grant")); },
-                            platform::Executor::MainThread);
+    for (const std::string& orderId : orders) ConfirmIfWritten(Service(), orderId, saved);
+  });
 }
 
 bool BillingYuvaKit::ConfirmPendingPurchase(const Pack& pack, SaveSet* grantSet) {

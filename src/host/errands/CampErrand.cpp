@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "game/Game.h"
@@ -15,12 +16,6 @@
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::host::errand {
-namespace {
-
-// The board's cells are looked for up to this index on each side.
-constexpr int kMaxBoardSide = 64;
-
-}  // namespace
 
 std::string At(double at) {
   char text[32];
@@ -57,15 +52,16 @@ std::string DragAcross(std::string_view path, float from, float to, double at) {
   const std::optional<platform::Rect> rect = object ? platform::UIDump::ScreenRectOf(*object) : std::nullopt;
   const Game* game = Game::Instance();
   const Level* level = game ? game->CurrentLevel() : nullptr;
-  if (!rect || !level) return {};
+  const Board* board = level ? level->GetBoard() : nullptr;
+  if (!rect || !board) return {};
   const float middle = rect->y + rect->height * 0.5f;
   // The cell under the object nearest to the point at that fraction of its width, on its middle line.
   const auto nearest = [&](float fraction) -> std::optional<std::pair<int, int>> {
     const float wantX = rect->x + rect->width * fraction;
     std::optional<std::pair<int, int>> best;
     float bestDistance = 0.0f;
-    for (int x = 0; x < kMaxBoardSide; ++x) {
-      for (int y = 0; y < kMaxBoardSide; ++y) {
+    for (int x = 0; x < board->WidthInCells(); ++x) {
+      for (int y = 0; y < board->HeightInCells(); ++y) {
         const std::optional<platform::Vector2> point = level->ScreenPointOfCell(x, y);
         if (!point || point->x < rect->x || point->x > rect->x + rect->width || point->y < rect->y ||
             point->y > rect->y + rect->height)

@@ -54,17 +54,15 @@ bool ViewDragsFreely() {
   return camera && !camera->isLocked;
 }
 
-bool Inside(const platform::Rect& screen, platform::Vector2 point, float margin) {
-  return point.x >= screen.x + margin && point.y >= screen.y + margin && point.x < screen.x + screen.width - margin &&
-         point.y < screen.y + screen.height - margin;
+// Inside the screen, this far clear of its left and right edges (x) and its lower and upper ones (y).
+bool Inside(const platform::Rect& screen, platform::Vector2 point, float x, float y) {
+  return point.x >= screen.x + x && point.y >= screen.y + y && point.x < screen.x + screen.width - x &&
+         point.y < screen.y + screen.height - y;
 }
 
 // Inside the screen, clear of a share of its width and height along the edges.
 bool InsideClearOfEdges(const platform::Rect& screen, platform::Vector2 point, float share) {
-  const float x = screen.width * share;
-  const float y = screen.height * share;
-  return point.x >= screen.x + x && point.y >= screen.y + y && point.x < screen.x + screen.width - x &&
-         point.y < screen.y + screen.height - y;
+  return Inside(screen, point, screen.width * share, screen.height * share);
 }
 
 // No button or panel of the interface lies over the screen point.
@@ -73,7 +71,6 @@ bool NoUIAt(platform::Engine& engine, platform::Vector2 point) {
   platform::EventSystem::RaycastAll(engine, point, hits);
   return hits.empty();
 }
-
 
 float Distance(platform::Vector2 a, platform::Vector2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
@@ -205,7 +202,7 @@ std::optional<std::string> PanTowardsTheScreenPoint(platform::Vector2 world, flo
     for (int y = 0; y < board.HeightInCells(); ++y)
       if (board.GetCell(x, y))
         if (const std::optional<platform::Vector2> on = level->ScreenPointOfCell(x, y);
-            on && Inside(screen, *on, kDragMargin))
+            on && Inside(screen, *on, kDragMargin, kDragMargin))
           cells.push_back({x, y, *on});
   const auto empty = [&](const OnScreen& cell) {
     return NoUIAt(*engine, cell.at) && !BoardSceneUtils::GetObjectUnderScreenPoint(&board, cell.at.x, cell.at.y) &&
@@ -238,7 +235,7 @@ std::optional<std::string> PanTowardsTheScreenPoint(platform::Vector2 world, flo
   // has moved, so the finger stays put (no further move) until it lifts.
   return At(0.0) + " press " + finger + " " + cell(*bestPress) + "\n" + At(0.2) + " move " + finger + " " +
          cell(*bestStart) + "\n" + At(0.4) + " move " + finger + " " + cell(*bestEnd) + "\n" + At(1.2) +
-         " release " + finger + "\n" + At(2.0) + " wait\n";
+         " release " + finger + "\n" + Wait(2.0);
 }
 
 ViewMover::ViewMover() : m_start(ViewMiddle()) {}
@@ -255,12 +252,12 @@ std::optional<std::string> ViewMover::Toward(const platform::GameObject& target)
   if (const CameraManager* camera = CameraManager::Instance();
       camera && camera->State() >= CameraStateID::GlideToFollowTarget && m_waits < kMostWaits) {
     ++m_waits;
-    return At(1.0) + " wait\n";
+    return Wait(1.0);
   }
   if (!ViewDragsFreely()) {
     if (m_unlocked || !Shown(kViewLock)) return std::nullopt;
     m_unlocked = true;
-    return Tap(kViewLock, 0.0) + At(1.0) + " wait\n";
+    return Tap(kViewLock, 0.0) + Wait(1.0);
   }
   std::optional<std::string> drag = PanTowards(*middle);
   // In the view but not to be tapped after a while: something of the interface may lie over it
@@ -275,7 +272,7 @@ std::optional<std::string> ViewMover::Toward(const platform::GameObject& target)
   // passing), or no empty cell to drag the view from.
   if (m_waits >= kMostWaits) return std::nullopt;
   ++m_waits;
-  return At(1.0) + " wait\n";
+  return Wait(1.0);
 }
 
 std::optional<std::string> ViewMover::Back(bool drag) {
@@ -286,7 +283,7 @@ std::optional<std::string> ViewMover::Back(bool drag) {
   }
   if (!m_unlocked || m_relocked || !ViewDragsFreely() || !Shown(kViewLock)) return std::nullopt;
   m_relocked = true;
-  return Tap(kViewLock, 0.0) + At(1.0) + " wait\n";
+  return Tap(kViewLock, 0.0) + Wait(1.0);
 }
 
 }  // namespace ashvale::host::errand

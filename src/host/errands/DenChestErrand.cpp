@@ -11,6 +11,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "host/errands/CampFeatures.h"
 #include "host/errands/DensScreen.h"
+#include "host/errands/LookingSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIDump.h"
@@ -33,7 +34,6 @@ constexpr const char* kRewardDialog = "ModalDenChestPremium";
 // The free opening; the premium one beside it costs gems and is never tapped.
 constexpr const char* kNormalOpen = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDenChestPremium(Clone)/Normal/OpenButton";
 constexpr const char* kRewardClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDenChestPremium(Clone)/CloseButton";
-constexpr int kLooks = errand::kDensLooks;
 
 using errand::At;
 using errand::Wait;
@@ -50,106 +50,106 @@ std::optional<std::pair<int, int>> ChestCell() {
 class DenChestErrand final : public CampErrand {
  public:
   // `claim`: the den's chest waits to be claimed on the dens' chest panel; else one stands in the camp.
-  explicit DenChestErrand(bool claim) : m_step(claim ? Step::OpenDens : Step::TapChest) {}
+  explicit DenChestErrand(bool claim)
+      : m_steps(claim ? Step::OpenDens : Step::TapChest, Step::Over, errand::kDensLooks) {}
 
   std::optional<std::string> NextTouches() override {
     for (;;) {
-      switch (m_step) {
+      switch (m_steps.Now()) {
         case Step::OpenDens:
           if (DensOpen()) {
-            Go(Step::Claim);
+            m_steps.Go(Step::Claim);
             break;
           }
-          if (!errand::Shown(kTab)) return Over();
-          Go(Step::Opening);
+          if (!errand::Shown(kTab)) return m_steps.Over();
+          m_steps.Go(Step::Opening);
           return errand::Tap(kTab, 0.0) + Wait(1.0);
         case Step::Opening:
           if (errand::Shown(kClose)) {
-            Go(Step::Claim);
+            m_steps.Go(Step::Claim);
             break;
           }
-          // A tap the dens did not take (a dialog came up over the camp meanwhile) is made again.
-          if (m_looks == 4 && !DensOpen() && errand::Shown(kTab)) {
-            ++m_looks;
-            return errand::Tap(kTab, 0.0) + Wait(1.0);
+          if (std::optional<std::string> again = errand::TapTheDensTabAgain(m_steps.Looks())) {
+            m_steps.CountLook();
+            return again;
           }
-          if (auto wait = Look(Step::CloseDens)) return wait;
+          if (auto wait = m_steps.Look(Step::CloseDens)) return wait;
           break;
         case Step::Claim:
           if (errand::Shown(kClaim)) {
-            Go(Step::Claimed);
+            m_steps.Go(Step::Claimed);
             return errand::Tap(kClaim, 0.0) + Wait(1.5);
           }
           // The dens open on the chest panel for a member; its tab brings it back otherwise.
-          if (m_looks == 4 && errand::Shown(kChestTab)) {
-            ++m_looks;
+          if (m_steps.Looks() == 4 && errand::Shown(kChestTab)) {
+            m_steps.CountLook();
             return errand::Tap(kChestTab, 0.0) + Wait(1.0);
           }
-          if (auto wait = Look(Step::CloseDens)) return wait;
+          if (auto wait = m_steps.Look(Step::CloseDens)) return wait;
           break;
         case Step::Claimed:
           // The claimed chest's dialog takes a tap once it has come in: tapped now and then until
           // it goes.
           if (PopupManager::IsShowing(kClaimedDialog)) {
             if (!QVDenUtils::DoesUserHaveClaimableDenChest()) m_claimed = true;
-            std::optional<std::string> wait = Look(Step::CloseDens);
+            std::optional<std::string> wait = m_steps.Look(Step::CloseDens);
             if (!wait) break;
-            if (m_looks % 2 == 0 && errand::Shown(kClaimedTap)) return errand::Tap(kClaimedTap, 0.0) + *wait;
+            if (m_steps.Looks() % 2 == 0 && errand::Shown(kClaimedTap)) return errand::Tap(kClaimedTap, 0.0) + *wait;
             return wait;
           }
           if (!QVDenUtils::DoesUserHaveClaimableDenChest()) {
             m_claimed = true;
-            Go(Step::CloseDens);
+            m_steps.Go(Step::CloseDens);
             break;
           }
-          if (auto wait = Look(Step::CloseDens)) return wait;
+          if (auto wait = m_steps.Look(Step::CloseDens)) return wait;
           break;
         case Step::CloseDens:
           if (!DensOpen()) {
-            Go(m_claimed ? Step::TapChest : Step::Over);
+            m_steps.Go(m_claimed ? Step::TapChest : Step::Over);
             break;
           }
           if (errand::Shown(kClose)) {
-            Go(Step::Closing);
+            m_steps.Go(Step::Closing);
             return errand::Tap(kClose, 0.0) + Wait(1.0);
           }
-          if (auto wait = Look(Step::Over)) return wait;
+          if (auto wait = m_steps.Look(Step::Over)) return wait;
           break;
         case Step::Closing:
           if (!DensOpen()) {
-            Go(m_claimed ? Step::TapChest : Step::Over);
+            m_steps.Go(m_claimed ? Step::TapChest : Step::Over);
             break;
           }
-          if (auto wait = Look(Step::CloseDens)) return wait;
+          if (auto wait = m_steps.Look(Step::CloseDens)) return wait;
           break;
         case Step::TapChest: {
           // The camp back at rest, the chest's cell is tapped.
           if (!errand::InTheCamp()) {
-            if (auto wait = Look(Step::Over)) return wait;
+            if (auto wait = m_steps.Look(Step::Over)) return wait;
             break;
           }
           const std::optional<std::pair<int, int>> chest = ChestCell();
-          if (!chest) return Over();
-          Go(Step::Reward);
+          if (!chest) return m_steps.Over();
+          m_steps.Go(Step::Reward);
           m_tapped = chest;
           return errand::TapCell(chest->first, chest->second, 0.0) + Wait(1.0);
         }
         case Step::Reward:
           if (errand::Shown(kNormalOpen)) {
-            Go(Step::Opened);
+            m_steps.Go(Step::Opened);
             return errand::Tap(kNormalOpen, 0.0) + Wait(1.5);
           }
-          if (auto wait = Look(Step::Over)) return wait;
+          if (auto wait = m_steps.Look(Step::Over)) return wait;
           break;
         case Step::Opened:
           if (!PopupManager::IsShowing(kRewardDialog)) {
             m_opened = ChestCell() != m_tapped;
-            return Over();
+            return m_steps.Over();
           }
-          if (auto wait = Look(Step::CloseReward)) return wait;
+          if (auto wait = m_steps.Look(Step::CloseReward)) return wait;
           break;
         case Step::CloseReward:
-          Go(Step::Over);
+          m_steps.Go(Step::Over);
           if (errand::Shown(kRewardClose)) return errand::Tap(kRewardClose, 0.0) + Wait(1.0);
           break;
         case Step::Over:
@@ -182,27 +182,7 @@ class DenChestErrand final : public CampErrand {
     Over
   };
 
-  // Half a second more of looking at the screen while the step has looks left; none once it has
-  // not, and the errand goes on to `then`.
-  std::optional<std::string> Look(Step then) {
-    if (++m_looks <= kLooks) return Wait(0.5);
-    Go(then);
-    return std::nullopt;
-  }
-
-  // On to the step, with its own looks.
-  void Go(Step step) {
-    m_step = step;
-    m_looks = 0;
-  }
-
-  std::optional<std::string> Over() {
-    Go(Step::Over);
-    return std::nullopt;
-  }
-
-  Step m_step;
-  int m_looks = 0;
+  errand::LookingSteps<Step> m_steps;
   std::optional<std::pair<int, int>> m_tapped;
   bool m_claimed = false;
   bool m_opened = false;

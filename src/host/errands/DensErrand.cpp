@@ -12,6 +12,7 @@
 #include "features/social/PictovellReportManager.h"
 #include "host/errands/CampFeatures.h"
 #include "host/errands/DensScreen.h"
+#include "host/errands/LookingSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIDump.h"
@@ -32,7 +33,6 @@ constexpr const char* kWelcomeClose = "DensUI(Clone)/Dens-Popup-OnJoin(Clone)/Ca
 constexpr const char* kErrorClose = "DensUI(Clone)/Dens-Popup-Error(Clone)/Canvas/Window/CloseButton";
 // The search panel lists at most this many dens.
 constexpr int kListed = 30;
-constexpr int kLooks = errand::kDensLooks;
 
 using errand::At;
 using errand::Wait;
@@ -58,119 +58,118 @@ std::optional<std::pair<int, int>> CastleCell() {
 class DensErrand final : public CampErrand {
  public:
   // `named`: the camp's profile is set, so the dens open at once.
-  explicit DensErrand(bool named) : m_step(named ? Step::Open : Step::Name) {}
+  explicit DensErrand(bool named) : m_steps(named ? Step::Open : Step::Name, Step::Over, errand::kDensLooks) {}
 
   std::optional<std::string> NextTouches() override {
     for (;;) {
-      switch (m_step) {
+      switch (m_steps.Now()) {
         case Step::Name: {
           const std::optional<std::pair<int, int>> castle = CastleCell();
-          if (!castle) return Over();
-          Go(Step::NameForm);
+          if (!castle) return m_steps.Over();
+          m_steps.Go(Step::NameForm);
           return errand::TapCell(castle->first, castle->second, 0.0) + Wait(1.0);
         }
         case Step::NameForm:
           if (errand::Shown(kNameSave)) {
-            Go(Step::NameNotice);
+            m_steps.Go(Step::NameNotice);
             return errand::Tap(kNameSave, 0.0) + Wait(1.0);
           }
-          if (auto wait = Look(Step::Over)) return wait;
+          if (auto wait = m_steps.Look(Step::Over)) return wait;
           break;
         case Step::NameNotice:
           // The confirmation of the saved name (or the notice of a refusal) takes a tap.
           if (errand::Shown(kNotice)) {
             m_named = CampNamed();
-            Go(Step::Open);
+            m_steps.Go(Step::Open);
             return errand::Tap(kNotice, 0.0) + Wait(1.5);
           }
-          if (auto wait = Look(Step::Open)) return wait;
+          if (auto wait = m_steps.Look(Step::Open)) return wait;
           break;
         case Step::Open:
-          if (!CampNamed()) return Over();
+          if (!CampNamed()) return m_steps.Over();
           if (DensOpen()) {
             m_opened = true;
-            Go(Step::Look);
+            m_steps.Go(Step::Look);
             break;
           }
-          Go(Step::Opening);
+          m_steps.Go(Step::Opening);
           if (errand::Shown(kTab)) return errand::Tap(kTab, 0.0) + Wait(1.0);
           if (const std::optional<std::pair<int, int>> castle = CastleCell())
             return errand::TapCell(castle->first, castle->second, 0.0) + Wait(1.0);
-          return Over();
+          return m_steps.Over();
         case Step::Opening:
           if (errand::Shown(kClose)) {
             m_opened = true;
-            Go(Step::Look);
+            m_steps.Go(Step::Look);
             break;
           }
-          // A tap the dens did not take (a dialog came up over the camp meanwhile) is made again.
-          if (m_looks == 4 && !DensOpen() && errand::Shown(kTab)) {
-            ++m_looks;
-            return errand::Tap(kTab, 0.0) + Wait(1.0);
+          if (std::optional<std::string> again = errand::TapTheDensTabAgain(m_steps.Looks())) {
+            m_steps.CountLook();
+            return again;
           }
-          if (auto wait = Look(Step::Close)) return wait;
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Look:
           if (InADen()) {
             // A member looks at the den's members; the chest panel it opened on is the den chest's.
-            Go(Step::Close);
+            m_steps.Go(Step::Close);
             if (errand::Shown(kMembersTab)) return errand::Tap(kMembersTab, 0.0) + Wait(3.0);
             break;
           }
           if (const std::string search = std::string(kSearch) + "/SearchButton"; errand::Shown(search)) {
-            Go(Step::Results);
+            m_steps.Go(Step::Results);
             return errand::Tap(search, 0.0) + Wait(2.0);
           }
-          if (auto wait = Look(Step::Close)) return wait;
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Results:
           // No den listed: the search says so in its error popup.
           if (errand::Shown(kErrorClose)) {
-            Go(Step::Close);
+            m_steps.Go(Step::Close);
             break;
           }
           if (const std::string item = ListedDen(); !item.empty()) {
-            Go(Step::DenInfo);
+            m_steps.Go(Step::DenInfo);
             return errand::Tap(item, 0.0) + Wait(1.5);
           }
-          if (auto wait = Look(Step::Close)) return wait;
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::DenInfo:
           // The join button answers only where the camp may join; a covered one is left alone.
           if (const std::string join = std::string(kDenInfo) + "/Join/JoinButton"; errand::Shown(join)) {
-            Go(Step::Joining);
+            m_steps.Go(Step::Joining);
             return errand::Tap(join, 0.0) + Wait(1.5);
           }
           if (const std::string close = std::string(kDenInfo) + "/CloseButton"; errand::Shown(close)) {
-            Go(Step::Close);
+            m_steps.Go(Step::Close);
             return errand::Tap(close, 0.0) + Wait(1.0);
           }
-          if (auto wait = Look(Step::Close)) return wait;
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Joining:
           if (errand::Shown(kWelcomeClose)) {
             if (const auto den = QVNakamaGroupService::MyGroup()) m_joined = den->Name;
-            Go(Step::Close);
+            m_steps.Go(Step::Close);
             return errand::Tap(kWelcomeClose, 0.0) + Wait(1.5);
           }
           if (errand::Shown(kErrorClose)) {
-            Go(Step::Close);
+            m_steps.Go(Step::Close);
             break;
           }
-          if (auto wait = Look(Step::Close)) return wait;
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Close:
           if (errand::Shown(kErrorClose)) return errand::Tap(kErrorClose, 0.0) + Wait(1.0);
-          if (!DensOpen()) return Over();
+          if (!DensOpen()) return m_steps.Over();
           if (errand::Shown(kClose)) {
-            Go(Step::Closing);
+            m_steps.Go(Step::Closing);
             return errand::Tap(kClose, 0.0) + Wait(1.0);
           }
-          if (auto wait = Look(Step::Over)) return wait;
+          if (auto wait = m_steps.Look(Step::Over)) return wait;
           break;
         case Step::Closing:
-          if (!DensOpen()) return Over();
-          if (auto wait = Look(Step::Close)) return wait;
+          if (!DensOpen()) return m_steps.Over();
+          if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Over:
           return std::nullopt;
@@ -192,25 +191,6 @@ class DensErrand final : public CampErrand {
  private:
   enum class Step { Name, NameForm, NameNotice, Open, Opening, Look, Results, DenInfo, Joining, Close, Closing, Over };
 
-  // Half a second more of looking at the screen while the step has looks left; none once it has
-  // not, and the errand goes on to `then`.
-  std::optional<std::string> Look(Step then) {
-    if (++m_looks <= kLooks) return Wait(0.5);
-    Go(then);
-    return std::nullopt;
-  }
-
-  // On to the step, with its own looks.
-  void Go(Step step) {
-    m_step = step;
-    m_looks = 0;
-  }
-
-  std::optional<std::string> Over() {
-    Go(Step::Over);
-    return std::nullopt;
-  }
-
   // The first listed den whose members have come (a den whose row shows them may be opened).
   static std::string ListedDen() {
     for (int i = 0; i < kListed; ++i) {
@@ -220,8 +200,7 @@ class DensErrand final : public CampErrand {
     return {};
   }
 
-  Step m_step;
-  int m_looks = 0;
+  errand::LookingSteps<Step> m_steps;
   bool m_named = false;
   bool m_opened = false;
   std::string m_joined;

@@ -461,7 +461,6 @@ void Start(GameRoot& root) {
   events.Subscribe(SystemEventType::VireqUpdated, vireq);
   SceneAttachment::AddUpdateListener(FrameListener());
   SceneAttachment::AddPauseListener(PauseListener());
-  InstallStoreGrant();
   RoyalPassManager::Init();
 }
 
