@@ -39,6 +39,9 @@ struct ArcadiaHooks {
   std::function<void(const MatchObjectDefinition& relic)> openRelicFogLockedDialog;
   // The realm's tutorial hears that an arcane area can now be opened. Unset: nothing.
   std::function<void(BaseFogArea& area)> arcaneFogIsUnlockable;
+  // Whether the realm's level may keep the player now (its level guard's rule): a player it sends
+  // home gets nothing of the realm's entry, its background bundle included. Unset: it may.
+  std::function<bool()> admitsPlayer;
 };
 
 }  // namespace ashvale

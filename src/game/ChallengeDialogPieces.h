@@ -1,7 +1,8 @@
 #pragma once
 
-// The older-toolkit pieces the challenge dialogs' templates share: a label and a button at a place
-// in the dialog, drawn over its window, in the toolkit's units (ToolkitDialogLayout.h).
+// The older-toolkit pieces the challenge dialogs' templates share: the dialog's window, and a label
+// and a button at a place in the dialog, drawn over its window, in the toolkit's units
+// (ToolkitDialogLayout.h).
 
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,16 @@
 namespace ashvale::challenge_dialog_pieces {
 
 inline constexpr int kDialogDepth = 60;
+
+// The window the dialog's parts lie on, under them: its collider takes the taps over the dialog, so
+// a tap on a label or a picture stays the dialog's and never reaches a HUD button under it.
+inline void ToolkitWindow(platform::GameObject& root) {
+  auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(root, kDialogDepth);
+  window->gameObject().SetName("Window");
+  window->SetSpriteName("Dialog_Frame");
+  window->SetDimensions(toolkit_dialog::kWidth, toolkit_dialog::kHeight);
+  platform::UIToolkit::AddWidgetCollider(window->gameObject());
+}
 
 inline platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();

@@ -39,6 +39,7 @@ using template_pieces::ToolkitChild;
 using challenge_dialog_pieces::kDialogDepth;
 using challenge_dialog_pieces::ToolkitButton;
 using challenge_dialog_pieces::ToolkitLabel;
+using challenge_dialog_pieces::ToolkitWindow;
 
 GameRootLink& InstalledRoot() {
   static GameRootLink s_root;
@@ -123,6 +124,9 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Component_NGUI_ModalChallengeIntro>();
     using namespace toolkit_dialog;
+    // Its header reaches up beside the HUD's timer and win-goal button: on its window, a tap there
+    // stays the dialog's.
+    ToolkitWindow(root);
     dialog->Title = ToolkitLabel(root, "Title", 0.0f, kHeaderY);
     dialog->Make = ToolkitLabel(root, "Make", 0.0f, kHeaderY - 35.0f);
     dialog->ItemTarget = Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(root, "ItemTarget", 0.0f, 50.0f),
@@ -142,6 +146,7 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ChallengeExit>();
     using namespace toolkit_dialog;
+    ToolkitWindow(root);
     ToolkitButton(root, Modal_ChallengeExit::kShopButton, 0.0f, 70.0f,
                   Bound<&Modal_ChallengeExit::OnShopClicked>(dialog), 200);
     ToolkitButton(root, Modal_ChallengeExit::kBuyTimeButton, 0.0f, 0.0f,
@@ -154,6 +159,7 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
   engine.RegisterTemplate(Modal_ChallengeShopTutorial::kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
     auto* dialog = root.AddComponent<Modal_ChallengeShopTutorial>();
+    ToolkitWindow(root);
     auto* icons = ToolkitChild(root, "ShopIconSwitch", 0.0f, toolkit_dialog::kPictureY).AddComponent<StateSwitch>();
     for (std::size_t i = 0; i < 2; ++i) {
       const char* state = i == 0 ? "new" : "old";

@@ -105,7 +105,12 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   };
   s.showLevelBackground = [root, level] {
     const Level* current = level();
-    LevelBackgroundRenderer::ShowForLevel(current ? current->Data() : nullptr, EventsOf(root.Get()));
+    const LevelData* data = current ? current->Data() : nullptr;
+    // The realm's background comes from its content bundle: a player its guard sends home keeps
+    // the scene's own and loads no bundle.
+    const auto& admits = GameContext::FeaturesOf(root.Get()).arcadia.admitsPlayer;
+    if (data && data->LevelID == Board::k_arcadiaLevelId && admits && !admits()) data = nullptr;
+    LevelBackgroundRenderer::ShowForLevel(data, EventsOf(root.Get()));
   };
   s.bringHomeMenuDone = [level] {
     if (Level* current = level()) current->BringHomeMenuDone();

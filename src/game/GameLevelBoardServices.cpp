@@ -7,6 +7,8 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
 #include "backend/dens/QVDenUtils.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/Tween.h"
 #include "game/CameraManager.h"
@@ -56,7 +58,11 @@ Level* CurrentLevel(GameRoot* root) {
 
 void GameLevelBoardServices::OnDragonPowerChanged(int previous, int total) {
   QVCRMOfferHelper::OnDragonPowerChanged(previous, total);
-  QVDenUtils::OnDragonPowerChanged(total);
+  // The dens unlock on the camp's power: in a level away from the camp the board's tally is the
+  // level's own, so the saved camp's counts there.
+  const Level* level = CurrentLevel(Root());
+  const Board* board = level ? level->GetBoard() : nullptr;
+  QVDenUtils::OnDragonPowerChanged(board ? DrawnObject::GetCampDragonPower(board->Context()) : 0);
   if (total > previous) AttributionEvents::OnDragonPowerIncrease(total);
 }
 

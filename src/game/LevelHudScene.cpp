@@ -314,7 +314,6 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
   toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
   toWinWidgets.m_transitioner = AddFade(*toWin);
-  AddHelpArrow(engine, HelpArrowTypeID::LevelWinGoal, *toWin);
   auto* toWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
   toWinPanel->Root = root;
   handler->ToWinPanel = toWinPanel;
@@ -465,9 +464,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   AddDragonPause(engine, *hud, root);
   Component_NGUI_UberShop::Build(engine, *hud, root);
   Component_NGUI_ManualTimedOffer::Build(*hud);
-  // The arrows that point at leaving the level and at the screen-drag lock.
-  AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
-  AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);
+  // The arrows that point at leaving the level, at the win goal and at the screen-drag lock are
+  // their buttons' own (HUD_LevelButtons).
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 

@@ -186,6 +186,12 @@ std::string PointText(const platform::Vector2& point) {
   return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
 }
 
+// Seconds to a tenth.
+std::string SecondsText(double seconds) {
+  const long long tenths = std::llround(seconds * 10.0);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 // Why a finger cannot press the object's centre; empty when it can, or when there is no object.
 std::string OutOfReach(const platform::UIDump::Reach& reach) {
   using Status = platform::UIDump::Reach::Status;
@@ -679,6 +685,11 @@ int RunHost(const HostOptions& options) {
   }
   platform::EngineLog::Log("Host: game clock " + DescribeClockStart(runStart, lastRunEnd, options));
   platform::FillFromHost(engine.application());
+  // The device's system language: the one the run names, else the host's locale's.
+  if (!options.language.empty()) engine.application().systemLanguage = options.language;
+  platform::EngineLog::Log("Host: system language " + engine.application().systemLanguage +
+                           (options.language.empty() ? " (locale \"" + platform::HostMessagesLocale() + "\")"
+                                                     : std::string(" (--language)")));
   MoveSecretsIntoTheCredentials(engine);
   UseTheInstallsDeviceId(engine, options.dataDir);
   // The partner's SDK is played by the script: without an account of its own (or --china-login) it
@@ -803,11 +814,19 @@ int RunHost(const HostOptions& options) {
     if (options.beforeFrame) options.beforeFrame(frame);
     SendPartnerNotices(*partnerSdk, options.chinaPartnerNotices, frame);
     session.BeforeFrame(delta);
-    if (touches) touches->Feed(engine.input(), delta);
+    if (touches && !touches->Done()) {
+      touches->Feed(engine.input(), delta);
+      if (touches->Done())
+        platform::EngineLog::Log("Host: touch script played to its end at " + SecondsText(touches->PlaySeconds()) +
+                                 " s");
+    }
     engine.Advance(delta);
     ++frame;
     if (StoppedOnSaveFailure()) break;
   }
+  // A script cut off by the run's end says where it stopped.
+  if (touches && !touches->Done())
+    platform::EngineLog::LogWarning("Host: touch script stopped at " + touches->StopReport());
   // A picture asked for at the frame after the last one shows how the run ended.
   snapshots.AtFrameStart(engine, frame);
   snapshots.LogMissed(frame);

@@ -104,6 +104,9 @@ struct HostOptions {
   std::optional<ScreenSize> screenSize;
   // The device's safe area (screen pixels, origin lower left); none: the whole screen.
   std::optional<platform::Rect> safeArea;
+  // The device's system language, a SystemLanguage name ("English", "ChineseSimplified"); empty:
+  // the host's locale's (LC_ALL, LC_MESSAGES, LANG).
+  std::string language;
   // Pictures of the screen (the UI dump and the board) to write during the run.
   std::vector<UISnapshotRequest> uiSnapshots;
   // Called before every frame with the frame's number (a test steps the running game with it).

@@ -8,6 +8,7 @@
 #include "game/GameServices.h"
 #include "host/Host.h"
 #include "host/HostPartner.h"
+#include "platform/engine/SystemLanguage.h"
 #include "services/analytics/sdk/SdkSettings.h"
 
 #ifndef ASHVALE_CONTENT_DIR
@@ -125,6 +126,14 @@ int main(int argc, char** argv) {
                  "The device's safe area in screen pixels from the lower left: x y width height (default: the "
                  "whole screen)")
       ->expected(4);
+  cli.add_option("--language", options.language,
+                 "NAME: the device's system language, as the engine names it (e.g. English, German, "
+                 "ChineseSimplified) (default: the locale's, from LC_ALL, LC_MESSAGES or LANG)")
+      ->check([](const std::string& name) {
+        for (const auto& language : platform::kSystemLanguages)
+          if (language.second == name) return std::string();
+        return std::string("expected a system language name, e.g. English or ChineseSimplified");
+      });
   std::vector<std::string> uiSnapshots;
   cli.add_option("--ui-snapshot", uiSnapshots,
                  "FRAME:FILE.png: at the start of that frame draw the UI dump and the board into a PNG picture of the "

@@ -215,7 +215,13 @@ GameServerModule::GameServerModule(Options options)
 GameServerModule::RpcReply GameServerModule::SetCampProfile(const RpcCall& call, bool create) {
   const Json payload = ParseBody(call.payload);
   const std::string name = payload.is_object() ? JsonText(payload, "display_name") : std::string();
-  if (name.empty() || name.size() > 128) return Reply(R"({"status_code":-1003})");
+  if (name.empty() || name.size() > kMaxDisplayName) return Reply(R"({"status_code":-1003})");
+  std::optional<std::string> avatar;
+  if (const auto it = payload.find("avatar_url"); it != payload.end() && !it->is_null()) {
+    if (!it->is_string() || it->get_ref<const std::string&>().size() > kMaxAvatarUrl)
+      return Reply(R"({"status_code":-1003})");
+    avatar = it->get<std::string>();
+  }
   std::lock_guard lock(m_mutex);
   Account* account = FindAccount(call.userId);
   if (!account) return Reply(R"({"status_code":-1003})");
@@ -224,16 +230,19 @@ GameServerModule::RpcReply GameServerModule::SetCampProfile(const RpcCall& call,
   if (create && (!metadata.contains("tag") || !metadata["tag"].is_string() || metadata["tag"].get<std::string>().empty()))
     metadata["tag"] = RandomHex(3);
   account->displayName = name;
+  if (avatar) account->avatarUrl = std::move(*avatar);
   account->metadata = metadata.dump();
   Save();
   if (!create) return Reply(R"({"status_code":0,"payload":{}})");
   return Reply(Json{{"status_code", 0}, {"payload", {{"tag", metadata["tag"]}}}}.dump());
 }
 
-void GameServerModule::SetUserProfile(const std::string& userId, std::string displayName, std::string metadata) {
+void GameServerModule::SetUserProfile(const std::string& userId, std::string displayName, std::string metadata,
+                                      std::string avatarUrl) {
   std::lock_guard lock(m_mutex);
   if (Account* account = FindAccount(userId)) {
     account->displayName = std::move(displayName);
+    account->avatarUrl = std::move(avatarUrl);
     account->metadata = std::move(metadata);
   }
   Save();
@@ -400,6 +409,7 @@ std::string GameServerModule::UserJson(const Account& account) const {
             {"create_time", account.createTime},
             {"update_time", account.createTime}};
   if (!account.displayName.empty()) user["display_name"] = account.displayName;
+  if (!account.avatarUrl.empty()) user["avatar_url"] = account.avatarUrl;
   if (!account.facebookId.empty()) user["facebook_id"] = account.facebookId;
   return user.dump();
 }
@@ -1014,6 +1024,7 @@ void GameServerModule::Save() const {
     accounts.push_back({{"id", account.id},
                         {"username", account.username},
                         {"display_name", account.displayName},
+                        {"avatar_url", account.avatarUrl},
                         {"devices", account.deviceHashes},
                         {"custom", account.customHash},
                         {"facebook_id", account.facebookId},
@@ -1107,6 +1118,7 @@ void GameServerModule::Load() {
       account.id = JsonText(item, "id");
       account.username = JsonText(item, "username");
       account.displayName = JsonText(item, "display_name");
+      account.avatarUrl = JsonText(item, "avatar_url");
       for (const Json& hash : item.value("devices", Json::array())) account.deviceHashes.insert(hash.get<std::string>());
       account.customHash = JsonText(item, "custom");
       account.facebookId = JsonText(item, "facebook_id");

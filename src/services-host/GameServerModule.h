@@ -25,7 +25,8 @@ namespace loopback {
 // Tokens are signed with a key of its own; accounts keep only hashes of device and custom ids.
 // Tests script the functions and inject faults; every request is recorded with secrets hashed.
 // With a state file the accounts, the notifications, the dens and the signing key survive a restart.
-// The camp profile functions "create_profile" and "update_account" set the account's display name;
+// The camp profile functions "create_profile" and "update_account" set the account's display name
+// and avatar, which every user the server answers with carries ("display_name", "avatar_url");
 // "update_user_stats" keeps the player's stats in the account's metadata.
 //
 // Dens are groups: the v2 group calls (the caller's groups, join, leave, delete, kick, members) and
@@ -118,6 +119,9 @@ class GameServerModule final : public WebSocketHandler {
   static constexpr std::size_t kMaxChannelMessages = 1000;
   // The most one record write may move a score by.
   static constexpr std::int64_t kMaxRecordDelta = 100000;
+  // The longest display name and avatar (a picture's name or address) a profile keeps.
+  static constexpr std::size_t kMaxDisplayName = 128;
+  static constexpr std::size_t kMaxAvatarUrl = 512;
 
   struct PushedNotification {
     std::string subject;
@@ -168,8 +172,10 @@ class GameServerModule final : public WebSocketHandler {
 
   // The user of an account made by device authentication; empty when none.
   std::string UserIdOfDevice(const std::string& deviceId) const;
-  // The display name and the metadata text (a JSON object, "{}" until set) the server keeps on a user.
-  void SetUserProfile(const std::string& userId, std::string displayName, std::string metadata);
+  // The display name, the metadata text (a JSON object, "{}" until set) and the avatar the server
+  // keeps on a user.
+  void SetUserProfile(const std::string& userId, std::string displayName, std::string metadata,
+                      std::string avatarUrl = {});
   std::string NimbrelIdOf(const std::string& userId) const;
   // The in-house user id registered on the account a valid token signs in; empty for a bad, stale
   // or expired token and for an account that has registered none. The other modules of the process
@@ -221,6 +227,7 @@ class GameServerModule final : public WebSocketHandler {
     std::string id;
     std::string username;
     std::string displayName;
+    std::string avatarUrl;
     std::set<std::string> deviceHashes;
     std::string customHash;
     std::string facebookId;
@@ -342,8 +349,9 @@ class GameServerModule final : public WebSocketHandler {
   Account* FindByUsername(const std::string& username);
   std::string NewId();
   std::string UserJson(const Account& account) const;
-  // "create_profile" and "update_account": the caller's display name ({"display_name"}), and for a
-  // new profile its tag (kept in the account's metadata), answered as {"tag"}.
+  // "create_profile" and "update_account": the caller's display name and avatar ({"display_name",
+  // "avatar_url"}; an avatar left out or null stays as it was), and for a new profile its tag (kept
+  // in the account's metadata), answered as {"tag"}.
   RpcReply SetCampProfile(const RpcCall& call, bool create);
   void Save() const;
   void Load();

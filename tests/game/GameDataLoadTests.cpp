@@ -491,7 +491,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The tip table of the content.
-  EXPECT_TRUE(log.Contains("TomeTipManager: 29 tips with 2 further pages loaded"));
+  EXPECT_TRUE(log.Contains("TomeTipManager: 55 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
   // Pending modules, finalisation (the no-purchase-mode event; the launch milestone, the device,
   // storage-path and settings events are sent;

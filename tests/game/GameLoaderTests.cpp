@@ -109,6 +109,8 @@ class LoaderSceneTest : public testing::Test {
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
     m_engine = std::make_unique<platform::Engine>(options);
+    // A device in Simplified Chinese: the texts checked are Chinese.
+    m_engine->application().systemLanguage = "ChineseSimplified";
 
     Game::Boot boot;
     boot.startServices = [this](QVServices::ConfigurationFunction onReady) {

@@ -1,14 +1,17 @@
 // The HUD's frame and buttons in a content level entered through the game root: the stepped
 // counters, the points counter, the shared button spot, the exit, win-goal and screen-drag lock
-// buttons, the containers that make the HUD's templates, and the camp's dragon pause.
+// buttons with their help arrows, the containers that make the HUD's templates, and the camp's
+// dragon pause.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelFlowTestSupport.h"
@@ -32,6 +35,7 @@
 #include "support/OwnSlot.h"
 #include "ui/HUD_UpdatePoints.h"
 #include "ui/shell/UIPanelManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -279,6 +283,63 @@ TEST_F(HudFrameTest, TheExitButtonWearsTheCampsLookInTheCampAndOpensTheLevelOpti
   HUD_Button_ExitLevel::AddLevelToBackPath = nullptr;
   EXPECT_EQ(path, std::vector<std::string>{"Level_Home"});
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap) << "the camp leaves for the map at once";
+}
+
+// The HUD's help arrows are their buttons' own: a kind enabled shows its arrow beside its button,
+// on the screen, and nothing while the button is hidden; no help arrow stands anywhere else.
+TEST_F(HudFrameTest, EachHelpArrowStandsBesideItsButtonAndShowsOnlyWithIt) {
+  // The help arrows the UI dump shows, with their rectangles.
+  const auto arrows = [this] {
+    std::vector<std::pair<platform::GameObject*, platform::Rect>> shown;
+    platform::UIDump::Walk(engine, [&shown](const platform::UIDumpEntry& entry) {
+      if (entry.sprite == "HelpArrow" && entry.rect) shown.emplace_back(&entry.visit.object, *entry.rect);
+    });
+    return shown;
+  };
+  // The first level shows no screen-drag lock before a level is won, so a clearing fog's arrow for
+  // it shows nothing either.
+  Enter("Level_Start_1");
+  Frames(3);
+  BouncingArrow::Enable(HelpArrowTypeID::ScrollLock);
+  Frames(1);
+  EXPECT_TRUE(arrows().empty());
+
+  LevelDataManager::Item("Level_Home")->TimesWon = 1;
+  Enter("Level_Grasslands_1");
+  Frames(3);
+  const platform::Rect screen{0.0f, 0.0f, static_cast<float>(engine.application().screenWidth),
+                              static_cast<float>(engine.application().screenHeight)};
+  const struct {
+    HelpArrowTypeID type;
+    const char* button;
+  } cases[] = {{HelpArrowTypeID::ExitLevel, "ExitButton"},
+               {HelpArrowTypeID::LevelWinGoal, "ToWinButton"},
+               {HelpArrowTypeID::ScrollLock, "ScrollLockButton"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    BouncingArrow::Enable(c.type);
+    Frames(1);
+    const auto shown = arrows();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& [arrow, rect] = shown.front();
+    platform::GameObject& button = arrow->transform().parent()->gameObject();
+    EXPECT_EQ(button.Name(), c.button);
+    ASSERT_TRUE(button.activeInHierarchy());
+    const std::optional<platform::Rect> target = platform::UIDump::ScreenRectOf(button);
+    ASSERT_TRUE(target.has_value());
+    // Beside it, level with its middle, a few pixels apart and not over it.
+    const float middle = rect.y + rect.height * 0.5f;
+    EXPECT_GT(middle, target->y);
+    EXPECT_LT(middle, target->y + target->height);
+    const float gap = rect.x >= target->x ? rect.x - (target->x + target->width) : target->x - (rect.x + rect.width);
+    EXPECT_GE(gap, 0.0f);
+    EXPECT_LE(gap, 20.0f);
+    EXPECT_GE(rect.x, screen.x);
+    EXPECT_LE(rect.x + rect.width, screen.x + screen.width);
+    BouncingArrow::Disable(c.type);
+    Frames(1);
+    EXPECT_TRUE(arrows().empty());
+  }
 }
 
 TEST_F(HudFrameTest, AContainerMakesItsInstanceOnlyWhereItsAspectAndStateAllow) {

@@ -20,6 +20,7 @@
 
 #include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
+#include "ImmovableTip.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "support/FileText.h"
@@ -124,6 +125,7 @@ TEST_F(ArcadiaRewardsHost, TheEventsTiersPayIntoTheRealmWhoseCallToActionTheCamp
   const std::string script = (m_dir / "entry.touch").string();
   std::ofstream(script) << "1.00 tap 0 " << tip << "\n3.00 press 0 5 11\n3.10 release 0\n3.20 await " << enter
                         << "\n4.00 tap 0 " << enter << "\n";
+  host_test::ReadImmovableTipIn(script, 5, 11);
   const std::string entry = Run("entry", "Level_Home", 600, script);
   EXPECT_TRUE(InOrderIn(entry, {"Arcadia: the badge of Modal_ArcadiaEntry(Clone) shows " + waiting + " waiting rewards",
                                 "Arcadia: entering the realm from its entry dialog", "UI: screen InArcadiaLevel",

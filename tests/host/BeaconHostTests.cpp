@@ -21,6 +21,7 @@
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
+#include "ImmovableTip.h"
 #include "SavedFiles.h"
 #include "platform/engine/Preferences.h"
 #include "save/records/SaveData_BeaconMission.h"
@@ -162,6 +163,11 @@ class BeaconHost : public ::testing::Test {
   std::string Script(const char* name) const {
     return "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/" + name + "'";
   }
+  // The shipped script, for the player's first tap on the beacon at the cell: the beacon's tip
+  // (about camp objects that stay put) is read and the beacon tapped again.
+  std::string ScriptReadingTheTip(const char* name, int x = 7, int y = 11) const {
+    return "--script '" + host_test::ShippedScriptReadingImmovableTip(name, m_dir, x, y).string() + "'";
+  }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-beacons");
   loopback::ABTestModule server;
@@ -236,9 +242,7 @@ TEST_F(BeaconHost, SeededState_ATapOnTheBeaconOpensItsMissionAndTheClaimDropsThe
   (*seeded.Progress)[ashvale::FeatureBeaconType::GrindingEvent] = {0, 0, 0};
   ASSERT_TRUE(Seed("BeaconMission", seeded.Export().WriteToJson()));
 
-  ASSERT_EQ(Start("second", 900,
-                  "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_beacon_mission.touch'"),
-            0)
+  ASSERT_EQ(Start("second", 900, ScriptReadingTheTip("camp_beacon_mission.touch")), 0)
       << Log("second");
   const std::string second = Log("second");
   EXPECT_EQ(Count(second, "Beacons: GrindingEvent task Dreamflower_1 1/1"), 1u) << second;
@@ -292,14 +296,15 @@ TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimA
   ASSERT_GE(start.gems, 20) << "the camp's wallet pays the skip";
   ASSERT_EQ(start.mission, "Dreamflower_1 0/5");
 
-  int status = Start("skip_charged", 600, Script("camp_beacon_skip.touch"), "beacon_skip.charged");
+  int status = Start("skip_charged", 600, ScriptReadingTheTip("camp_beacon_skip.touch"), "beacon_skip.charged");
   ASSERT_TRUE(Killed(status)) << status << Log("skip_charged");
   EXPECT_EQ(Count(Log("skip_charged"), "Beacons: the GrindingEvent mission screen opens"), 1u);
   Held held = Read();
   EXPECT_EQ(held.gems, start.gems) << "no gems spent";
   EXPECT_EQ(held.mission, "Dreamflower_1 0/5") << "and the mission not skipped";
 
-  status = Start("skip_saved", 600, Script("camp_beacon_skip.touch"), "beacon_skip.saved");
+  // Every run here is killed before the tip's reading is saved: each one shows it again.
+  status = Start("skip_saved", 600, ScriptReadingTheTip("camp_beacon_skip.touch"), "beacon_skip.saved");
   ASSERT_TRUE(Killed(status)) << status << Log("skip_saved");
   held = Read();
   EXPECT_EQ(held.gems, start.gems - 20) << "the gems spent";
@@ -307,7 +312,7 @@ TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimA
 
   ASSERT_TRUE(SeedMission(1, 1, 20));
   const Held ready = Read();
-  status = Start("claim_granted", 600, Script("camp_beacon_claim.touch"), "beacon_claim.granted");
+  status = Start("claim_granted", 600, ScriptReadingTheTip("camp_beacon_claim.touch"), "beacon_claim.granted");
   ASSERT_TRUE(Killed(status)) << status << Log("claim_granted");
   EXPECT_EQ(Count(Log("claim_granted"), "Beacons: a reward orb of 1 dropped on the board"), 1u);
   held = Read();
@@ -316,7 +321,7 @@ TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimA
   EXPECT_EQ(held.missionsInLevel, ready.missionsInLevel);
   EXPECT_EQ(held.chests, ready.chests) << "and no orb is saved";
 
-  status = Start("claim_saved", 600, Script("camp_beacon_claim.touch"), "beacon_claim.saved");
+  status = Start("claim_saved", 600, ScriptReadingTheTip("camp_beacon_claim.touch"), "beacon_claim.saved");
   ASSERT_TRUE(Killed(status)) << status << Log("claim_saved");
   held = Read();
   EXPECT_NE(held.mission, "Dreamflower_1 1/1") << "claimed";
@@ -325,7 +330,7 @@ TEST_F(BeaconHost, SeededState_KilledBetweenPayingAndGrantingTheSkipAndTheClaimA
   EXPECT_EQ(held.chests, ready.chests + 1) << "with its orb in the camp's file";
 
   // A next run taps again: the claimed mission is not there to claim twice.
-  ASSERT_EQ(Start("after", 600, Script("camp_beacon_claim.touch")), 0) << Log("after");
+  ASSERT_EQ(Start("after", 600, ScriptReadingTheTip("camp_beacon_claim.touch")), 0) << Log("after");
   const std::string after = Log("after");
   EXPECT_EQ(Count(after, "mission claimed"), 0u) << after;
   EXPECT_EQ(UnexpectedErrors(after), 0u) << after;

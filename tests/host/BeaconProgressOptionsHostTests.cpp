@@ -21,6 +21,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "support/FileText.h"
@@ -70,6 +71,13 @@ class BeaconProgressOptionsHost : public ::testing::Test {
   // button and with it the intro.
   std::string ClosingSeasonIntro(const std::string& script) const {
     return host_test::ShippedScriptClosingSeasonIntro(script, m_dir).string();
+  }
+  // The same for the player's first tap on the beacon (over cell 7,11): the beacon's tip (about camp
+  // objects that stay put) is read and the beacon tapped again.
+  std::string ClosingSeasonIntroReadingTheTip(const std::string& script) const {
+    const std::filesystem::path copy = host_test::ShippedScriptClosingSeasonIntro(script, m_dir);
+    host_test::ReadImmovableTipIn(copy, 7, 11);
+    return copy.string();
   }
 
   // Seeded, so the camp's dragon wanders the same way each time and is never under a scripted press.
@@ -150,7 +158,7 @@ TEST_F(BeaconProgressOptionsHost, SeededState_TheDailySkipWaitsThreeHoursAcrossR
   ASSERT_TRUE(SeedMission("Stone_1", 7, 20));
 
   const long long chosenAt = kUtcStart + 600;
-  ASSERT_EQ(Start("skip", chosenAt, kFrames, ClosingSeasonIntro("camp_beacon_daily_skip.touch")), 0) << Log("skip");
+  ASSERT_EQ(Start("skip", chosenAt, kFrames, ClosingSeasonIntroReadingTheTip("camp_beacon_daily_skip.touch")), 0) << Log("skip");
   const std::string skip = Log("skip");
   EXPECT_EQ(Count(skip, "Beacons: the mission screen shows Stone_1 0/7 for 1 x Chest_Red_1"), 1u) << skip;
   EXPECT_EQ(Count(skip, "Beacons: the progress options show Active, the daily skip is offered"), 1u) << skip;
@@ -220,7 +228,7 @@ TEST_F(BeaconProgressOptionsHost, SeededState_KilledBetweenPayingAndGrantingTheF
   ASSERT_EQ(Start("first", kUtcStart, kFrames), 0) << Log("first");
   ASSERT_EQ(Count(Log("first"), "Beacons: Grinding_Event_Beacon is placed"), 1u) << "the camp loaded" << Log("first");
   ASSERT_TRUE(SeedMission("Dreamflower_1", 5, 20));  // finishing at once costs 20 gems
-  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, ClosingSeasonIntro("camp_beacon_portal_intro.touch")), 0)
+  ASSERT_EQ(Start("intro", kUtcStart + 60, kFrames, ClosingSeasonIntroReadingTheTip("camp_beacon_portal_intro.touch")), 0)
       << Log("intro");
   const std::string intro = Log("intro");
   EXPECT_EQ(Count(intro, "Beacons: the event portal opens"), 1u) << intro;

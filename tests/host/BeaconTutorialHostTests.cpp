@@ -26,6 +26,7 @@
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "MerchantTip.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
 #include "game/Game.h"
@@ -151,7 +152,9 @@ TEST_F(BeaconTutorialHost, SeededState_AnOlderVariantPlayerIsMigratedOnceAndTheB
     std::ofstream script(m_dir / "tap_beacon.touch");
     // The season's intro, which this second camp entry brings with the season's button, is closed
     // first, and the merchant's tip that her landing brings up next is read.
-    script << host_test::ClosingSeasonIntroAndMerchantTip("3.00 press 0 7 11\n3.10 release 0\n");
+    // The first tap on the beacon, an object that stays put, brings up its tip, which is read.
+    script << host_test::ReadingImmovableTip(
+        host_test::ClosingSeasonIntroAndMerchantTip("3.00 press 0 7 11\n3.10 release 0\n"), 7, 11);
   }
   std::string described;
   std::vector<std::string> errors;
@@ -231,6 +234,8 @@ TEST_F(BeaconTutorialHost, SeededState_TheFirstCompletedMissionBringsTheClaimTip
            << "2.50 await " << complete << "\n"
            << "3.00 tap 0 " << complete << "\n";
   }
+  // The first tap on the beacon, an object that stays put, brings up its tip, which is read.
+  host_test::ReadImmovableTipIn(m_dir / "claim.touch", 7, 11);
   ASSERT_EQ(Start("claim", 800, "--script '" + (m_dir / "claim.touch").string() + "'"), 0) << Log("claim");
   const std::string claim = Log("claim");
   EXPECT_EQ(Count(claim, "Beacons: GrindingEvent mission claimed: 1 x Chest_Red_1 dropped in an orb"), 1u) << claim;

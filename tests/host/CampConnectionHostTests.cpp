@@ -46,7 +46,7 @@ class CampConnectionHost : public ::testing::Test {
     m_content = host_test::CopyContent(m_dir);
     nlohmann::json document =
         nlohmann::json::parse(testing_support::ReadFileText(m_content / "Data" / "DragonHomes.json"));
-    document["data"]["Beacon"]["DpThreshold"] = 5;
+    document["data"]["Beacon"]["dp_threshold"] = 5;
     document["data"]["CCRewards"] = nlohmann::json::parse(R"({"Enabled": true, "Items": [
         {"RewardID": "dh_cc_1", "Moodpoints": 0, "PrefabName": "Stone_2", "Amount": 2},
         {"RewardID": "dh_cc_2", "Moodpoints": 0, "PrefabName": "Stone_3", "Amount": 1},

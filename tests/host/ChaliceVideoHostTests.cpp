@@ -35,6 +35,7 @@
 #include "game/GameServices.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -79,10 +80,20 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
     options.autoPlay = false;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_chalice_video.touch";
     UseChaliceServices(arguments, options);
+    // The services' live event greets a player whose first start played offline with its portal,
+    // which the player closes with the back button once it has come up.
+    bool portalClosed = false;
+    int portalShown = 0;  // frames the portal has been up
     options.beforeFrame = [&](int) {
       // The services and the partner answer in real time: each frame is given some.
       std::this_thread::sleep_for(std::chrono::milliseconds(8));
       if (!ashvale::WorldMapManager::ReadyForTouches()) return;
+      platform::Engine& engine = *platform::Engine::Current();
+      constexpr const char* kPortal = "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventPortal_UGUI(Clone)";
+      if (!portalClosed && platform::UIDump::FindObject(engine, kPortal) && ++portalShown == 10) {
+        engine.input().ReleaseKey(platform::Input::Key::Escape);
+        portalClosed = true;
+      }
       const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
       if (chalices.empty() || chalices.back() != held) chalices.push_back(held);
     };

@@ -1,13 +1,14 @@
 // The challenge level through the host's own start-up, played by the content's touch script: the
-// intro's start button, the countdown's three seconds, the clock falling under a quarter (the timer
-// turns red with its buy-time button), and the free extra time bought from the timer's tap. The UI
-// dumps show what the player sees at each step.
+// intro's start button, the stage's tip, the countdown's three seconds, the shop's tip and tutorial,
+// the clock falling under a quarter (the timer turns red with its buy-time button), and the free
+// extra time bought from the timer's tap. The UI dumps show what the player sees at each step.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Game.h"
@@ -39,6 +40,11 @@ TEST(ChallengeHudHost, TheIntroAndCountdownStartTheClockWhoseRedTimerSellsTheFre
   options.echoLog = false;
   options.level = "Level_Challenge_1";
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "challenge_extra_time.touch";
+
+  // The services of scripts/run: their A/B test gives the tabbed shop the shop tutorial opens.
+  host_test::ShippedServices services(dir);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  host_test::PointAtServices(options, services.GameArguments());
 
   options.frames = 1100;  // 275 s
   std::string introDump, countdownDump, redDump, buyTimeDump, afterDump;
@@ -99,6 +105,8 @@ TEST(ChallengeHudHost, TheIntroAndCountdownStartTheClockWhoseRedTimerSellsTheFre
   EXPECT_TRUE(yellowAfter);
   EXPECT_EQ(afterDump.find("    PlusButton -"), std::string::npos) << afterDump;
   EXPECT_EQ(afterDump.find("ModalBuyTime(Clone)"), std::string::npos) << afterDump;
+  EXPECT_TRUE(log.Contains("UI: tip completed Tip_Challenge_Stage1"));
+  EXPECT_TRUE(log.Contains("UI: tip completed Tip_Challenge_Levels_Shop"));
   EXPECT_TRUE(log.Contains("Challenge: bought 45.0 s for 0 gems"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   std::filesystem::remove_all(dir);

@@ -20,6 +20,7 @@
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "SavedFiles.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_CloudIsle.h"
@@ -125,7 +126,10 @@ TEST_F(CloudIsleHost, TheFirstStartMakesTheDaysLocksAndADayLaterANewDayReplacesT
 }
 
 TEST_F(CloudIsleHost, APlayerDragsTheFirstLocksItemOntoTheBeaconAndTapsItForTheRewardOrb) {
-  const std::string script = "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_cloud_isle.touch'";
+  // The first tap on the beacon (over cell 4,11), an object that stays put, brings up its tip,
+  // which is read.
+  const std::string script =
+      "--script '" + host_test::ShippedScriptReadingImmovableTip("camp_cloud_isle.touch", m_dir, 4, 11).string() + "'";
   ASSERT_EQ(Start("play", kUtcStart, script, 700), 0) << Log("play");
   const std::string log = Log("play");
   for (const char* step : {"Beacons: CloudIsle_Beacon is placed", "CloudIsle: the beacon shows SilhouetteValidItem",
@@ -191,15 +195,20 @@ TEST_F(CloudIsleHost, APaidResetKilledAtTheChargeSavesNeitherTheGemsNorTheNewDay
   const long long gems = Gems();
   ASSERT_GE(gems, 55) << "the camp's wallet pays the reset";
 
-  const std::string script = "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_cloud_isle_reset.touch'";
-  const int status = Start("killed", kUtcStart + 60, script, 600, "CloudIsleReset_Charged");
+  // The first tap on the beacon (over cell 4,11), an object that stays put, brings up its tip,
+  // which is read.
+  const std::string reading =
+      "--script '" +
+      host_test::ShippedScriptReadingImmovableTip("camp_cloud_isle_reset.touch", m_dir, 4, 11).string() + "'";
+  const int status = Start("killed", kUtcStart + 60, reading, 600, "CloudIsleReset_Charged");
   ASSERT_TRUE(Killed(status)) << status << Log("killed");
   EXPECT_NE(Log("killed").find("CloudIsle: pay to reset tapped"), std::string::npos) << Log("killed");
   EXPECT_EQ(Gems(), gems) << "no gems spent";
   EXPECT_EQ(Saved().State, ashvale::CloudIsleState::Complete) << "and the day not replaced";
   EXPECT_EQ(Saved().DayResetCount, 0);
 
-  ASSERT_EQ(Start("paid", kUtcStart + 120, script, 600), 0) << Log("paid");
+  // The kill came before the tip's reading was saved: the next run shows it again.
+  ASSERT_EQ(Start("paid", kUtcStart + 120, reading, 600), 0) << Log("paid");
   EXPECT_NE(Log("paid").find("CloudIsle: the day was reset for 55 gems"), std::string::npos) << Log("paid");
   EXPECT_EQ(Gems(), gems - 55);
   const ashvale::SaveData_CloudIsle reset = Saved();

@@ -128,6 +128,8 @@ TEST_F(CloudRestoreHost, AFolderWithProgressOfItsOwnAsksAndTwoConfirmationsTakeT
   options.dt = 0.02;
   options.dataDir = own;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  // A device in Simplified Chinese: the texts checked are Chinese.
+  options.language = "ChineseSimplified";
   options.echoLog = false;
   options.gameServer = "http://127.0.0.1:" + std::to_string(server.Port());
   options.chinaLogin = kLogin;

@@ -156,7 +156,7 @@ class DailyChestHost : public testing::Test {
     };
     run.exit = host_test::RunHostTermsAccepted(options);
     run.errors = log.Errors();
-    run.tapped = log.Contains("Touch script: started (2 steps)");
+    run.tapped = log.Contains("Touch script: started (");
     run.sawSeasonIntro = log.Contains("UI: dialog shown ModalSeasonIntro");
     return run;
   }

@@ -9,22 +9,33 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CampPlaying.h"
+#include "ContentCopy.h"
 #include "ChildStart.h"
 #include "LoggedAnalytics.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "features/daily/DailyStreakFeature.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
@@ -84,11 +95,19 @@ class DailyStreakHost : public testing::Test {
     // The camp's saved file two seconds after a day's orb dropped, before the run's own saves.
     std::string campAfterDrop;
     std::vector<std::string> errors;
+    // The cells ("x,y") of the streak's orbs on the camp's board at the run's last frame of play.
+    std::vector<std::string> orbCells;
     int exit = -1;
   };
 
   // One start in a child process of its own, reporting back through a file.
   Run Start(const host_test::ShippedServices& services, const char* script, std::optional<double> utcStart) {
+    return Start(services, script ? std::optional<fs::path>(fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script)
+                                  : std::nullopt,
+                 utcStart);
+  }
+  Run Start(const host_test::ShippedServices& services, const std::optional<fs::path>& script,
+            std::optional<double> utcStart) {
     const fs::path report = m_dir / "run.json";
     const nlohmann::json seen = host_test::InAChildProcess(report, [&] {
       nlohmann::json saw;
@@ -100,6 +119,7 @@ class DailyStreakHost : public testing::Test {
       saw["camp"] = run.campAfterDrop;
       saw["firstDay"] = run.firstDay;
       saw["errors"] = run.errors;
+      saw["orbCells"] = run.orbCells;
       saw["exit"] = run.exit;
       return saw;
     });
@@ -112,12 +132,14 @@ class DailyStreakHost : public testing::Test {
     run.campAfterDrop = seen["camp"];
     run.firstDay = seen["firstDay"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
+    run.orbCells = seen["orbCells"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
     EXPECT_EQ(run.exit, 0);
     return run;
   }
 
-  static Run Play(const host_test::ShippedServices& services, const char* script, std::optional<double> utcStart) {
+  static Run Play(const host_test::ShippedServices& services, const std::optional<fs::path>& script,
+                  std::optional<double> utcStart) {
     Run run;
     testing_support::LogCapture log;
     const std::string arguments = services.GameArguments();
@@ -137,7 +159,7 @@ class DailyStreakHost : public testing::Test {
     // real time, which would put it back on the first day.
     if (!utcStart) options.timeEndpoint = Argument(arguments, "--time-endpoint");
     options.kvStoreServer = Argument(arguments, "--kv-store-server");
-    if (script) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
+    if (script) options.touchScript = *script;
     int playing = 0;
     int sinceDrop = -1;
     options.beforeFrame = [&](int) {
@@ -156,6 +178,7 @@ class DailyStreakHost : public testing::Test {
         run.firstDay = ashvale::ScriptLocalization::Get("Dialogs/DailyStreak_Subheader_01");
       }
       if (++playing % 10 == 0) run.dumps.push_back(platform::UIDump::Text(*platform::Engine::Current()));
+      run.orbCells = StreakOrbCells();
       if (sinceDrop < 0 && log.Contains("drops at the plinth")) sinceDrop = 0;
       if (sinceDrop >= 0 && ++sinceDrop == 40) run.campAfterDrop = host_test::SavedFileText(DataDir(), Dir(), kHome);
     };
@@ -164,6 +187,46 @@ class DailyStreakHost : public testing::Test {
     for (const auto& entry : log.Entries()) run.log += entry.message + "\n";
     return run;
   }
+
+  // The cells of the streak's reward orbs on the board: the one each occupies, or, off the grid, the
+  // one nearest it ("none" off any board).
+  static std::vector<std::string> StreakOrbCells() {
+    std::vector<std::string> cells;
+    for (ashvale::LootOrb* orb : platform::Engine::Current()->FindObjectsOfType<ashvale::LootOrb>()) {
+      const ashvale::DrawnObject* object = orb->Object();
+      if (!object || object->IsDestroyPending() || orb->OrbSource() != ashvale::LootOrbSourceID::DailyLoginBonus) continue;
+      const ashvale::Board* board = object->GetBoard();
+      const auto& metaCell = object->GetMetaCell();
+      const ashvale::Cell* cell = metaCell ? metaCell->Anchor() : board ? board->GetCellNear(object->Position2D()) : nullptr;
+      cells.push_back(cell ? std::to_string(cell->XIndex()) + "," + std::to_string(cell->YIndex()) : std::string("none"));
+    }
+    return cells;
+  }
+
+  // The shipped script of that name with the plinth's cell tapped again `after` seconds after its
+  // last step, once the collected day's orb has had time to land, and the calendar this opens
+  // closed; written to the test's folder.
+  fs::path WithPlinthTappedAgain(const char* name, double after) const {
+    const std::string script = testing_support::ReadFileText(fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / name);
+    double last = 0.0;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] != '#') last = std::max(last, std::stod(line.substr(first)));
+    }
+    const auto step = [at = last + after](double later, const std::string& rest) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f ", at + later);
+      return time + rest + "\n";
+    };
+    const std::string modal = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDailyStreak(Clone)/OkayButton";
+    const fs::path to = m_dir / (std::string("plinth_tapped_again_") + name);
+    host_test::WriteText(to, script + step(0.0, "press 0 " + std::to_string(Plinth()[0]) + " " + std::to_string(Plinth()[1])) +
+                                 step(0.1, "release 0") + step(0.2, "await " + modal) + step(1.0, "tap 0 " + modal) +
+                                 step(3.0, "wait"));
+    return to;
+  }
+  static const int* Plinth() { return ashvale::DailyStreakFeature::kPlinthCell; }
 
   // The streak record of the saved player data (member 60), null when there is none.
   nlohmann::json StreakRecord() const {
@@ -262,6 +325,65 @@ TEST_F(DailyStreakHost, APlinthTapUnlocksTheStreakItsCalendarCollectsAndLaterDay
   EXPECT_TRUE(asked) << (third.dumps.empty() ? std::string() : third.dumps.back());
   record = StreakRecord();
   EXPECT_EQ(Number(record, "4"), 2) << "nothing lost before the answer: " << record.dump();
+}
+
+
+// Each day's orb swoops from the plinth to a free cell beside it, never onto the plinth's own: the
+// plinth's cell stays the plinth's, and a tap on it once the first day's orb has landed opens the
+// calendar again, the orb still there unopened. The next day's orb lands beside the plinth too, on
+// a cell of its own.
+TEST_F(DailyStreakHost, EachDaysOrbLandsBesideThePlinthWhoseCellStillOpensTheCalendar) {
+  fs::create_directories(m_data);
+  host_test::ShippedServices services(m_data);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  const double now = static_cast<double>(std::time(nullptr));
+  // A cell ("x,y") of the ring around the plinth's.
+  const auto beside = [](const std::string& cell) {
+    const std::size_t comma = cell.find(',');
+    if (comma == std::string::npos) return false;
+    const int dx = std::abs(std::stoi(cell.substr(0, comma)) - Plinth()[0]);
+    const int dy = std::abs(std::stoi(cell.substr(comma + 1)) - Plinth()[1]);
+    return std::max(dx, dy) == 1;
+  };
+  const std::string swoops = " swoops to cell ";
+  const std::string calendar = "UI: dialog shown ModalDailyStreak (ENQUEUE)";
+
+  struct Day {
+    const char* name;
+    std::optional<fs::path> script;
+    std::optional<double> utcStart;
+    std::size_t orbs;  // the streak's orbs on the board at the end
+    bool tappedAgain;
+  };
+  const Day days[] = {
+      // The plinth's cell is tapped again well after the first day's orb has landed.
+      {"day 1: the tap that unlocks the streak collects its first day",
+       WithPlinthTappedAgain("camp_daily_streak.touch", 6.0), std::nullopt, 1, true},
+      {"day 2: the calendar opens at camp entry and collects the second day",
+       fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_daily_streak_next_day.touch", now + kDay, 2, false},
+  };
+  for (const Day& day : days) {
+    SCOPED_TRACE(day.name);
+    const Run run = Start(services, day.script, day.utcStart);
+    for (const auto& line : run.errors)
+      if (!LaterDayDenRefusal(line)) ADD_FAILURE() << "unexpected error line: " << line;
+    const std::size_t swoop = run.log.find(swoops);
+    ASSERT_NE(swoop, std::string::npos) << run.log;
+    const std::size_t from = swoop + swoops.size();
+    const std::string target = run.log.substr(from, run.log.find(' ', from) - from);
+    EXPECT_TRUE(beside(target)) << target;
+    // The orbs stand beside the plinth, each on a cell of its own; none on the plinth's.
+    ASSERT_EQ(run.orbCells.size(), day.orbs) << run.log;
+    for (const std::string& cell : run.orbCells) EXPECT_TRUE(beside(cell)) << cell;
+    EXPECT_EQ(std::set<std::string>(run.orbCells.begin(), run.orbCells.end()).size(), run.orbCells.size());
+    EXPECT_FALSE(Has(run.log, "on the plinth's cell moves")) << "no orb came back on the plinth's cell";
+    if (!day.tappedAgain) continue;
+    // The tap on the plinth's cell after the landing opened the calendar (in cooldown) once more, and
+    // the script closed it.
+    EXPECT_NE(run.log.find(calendar, swoop), std::string::npos) << "the plinth's tap opens its calendar: " << run.log;
+    ASSERT_FALSE(run.dumps.empty());
+    EXPECT_FALSE(Has(run.dumps.back(), "ModalDailyStreak(Clone)")) << run.dumps.back();
+  }
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
   options.dataDir = m_data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
+  // A device in Simplified Chinese: the dens are of the camp's language, zh-CN.
+  options.language = "ChineseSimplified";
   options.level = "Level_Home";
   options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_chat.touch";
   const std::string arguments = m_services.GameArguments();

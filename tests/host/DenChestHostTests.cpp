@@ -5,7 +5,9 @@
 // writes them as the player's record of the chest's tournament. Points made while the server is down
 // are kept and go out as one write at the next start; once the tournament has ended, the start after
 // reads the stored end notice and the player's own points make the den's chest claimable; the dens'
-// chest panel then shows the chest to claim, and its claim puts the chest in the camp.
+// chest panel then shows the chest to claim, and its claim puts the chest in the camp. The event's
+// end comes by the game's own clock (a start days later), which the services follow. While the
+// event runs, the chest panel's time left counts down as the player watches it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <regex>
 
 #include <chrono>
 #include <cstdlib>
@@ -180,7 +183,7 @@ class DenChestHost : public ::testing::Test {
     EXPECT_EQ(player.at(board).get<std::string>(), kTournament);
     return played;
   }
-  // The hatch, then the chest's tournament ends while the game is closed: the next start reads the
+  // The hatch, then a start four days later, past the chest's end on the game's clock: it reads the
   // end notice and the chest is claimable.
   void MakeTheChestClaimable();
 
@@ -286,17 +289,11 @@ TEST_F(DenChestHost, PointsMadeWhileTheServerIsDownGoOutAsOneWriteAfterARestartA
   ASSERT_EQ(writes.size(), 1u) << after;
   EXPECT_EQ(WrittenScore(writes.front()), points);
 
-  // The chest's tournament ends while the game is closed; the next start reads the stored end
+  // The player comes back four days later, past the chest's end: the start reads the stored end
   // notice, whose own result makes the den's chest claimable, and the player file keeps it.
-  m_services.reset();
-  {
-    loopback::GameServerModule server{
-        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
-    ASSERT_TRUE(server.EndTournament(kTournament));
-  }
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
-  (void)ExpectAStartReadsTheEndNotice("third");
+  (void)ExpectAStartReadsTheEndNotice("third", " --away 4d");
 }
 
 // The shipped den chest event ends three days of game time after the player's first start: a start
@@ -374,14 +371,10 @@ void DenChestHost::HatchForTheChest() {
 void DenChestHost::MakeTheChestClaimable() {
   HatchForTheChest();
   if (::testing::Test::HasFatalFailure()) return;
-  m_services.reset();
-  {
-    loopback::GameServerModule server{
-        loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
-    ASSERT_TRUE(server.EndTournament(kTournament));
-  }
+  // Four days later the chest's event has ended by the game's clock: that start reads its end notice.
   m_services = std::make_unique<host_test::ShippedServices>(m_data);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  (void)ExpectAStartReadsTheEndNotice("claimable", " --away 4d");
 }
 
 constexpr const char* kClaimedDialog = "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonCampObjectClaimed(Clone)";
@@ -422,9 +415,9 @@ nlohmann::json CastlePip(platform::Engine& engine) {
 }
 
 // The player's taps, at most one a frame and each once its object shows: the camp's tip and the
-// starter offer after it, the dens from the tab once the chest is claimable and Claim on the chest
-// panel; with an opening asked for, on to the claimed dialog tapped away, the dens closed, the
-// chest tapped in the camp and the opening's button of its reward dialog.
+// starter offer after it, the dens from the tab once the chest is claimable in the playing camp and
+// Claim on the chest panel; with an opening asked for, on to the claimed dialog tapped away, the
+// dens closed, the chest tapped in the camp and the opening's button of its reward dialog.
 class ChestPlayer {
  public:
   enum class Opening { None, Normal, Premium };
@@ -449,7 +442,8 @@ class ChestPlayer {
             m_offerClosed = Tap(*engine, "UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton");
           break;
         }
-        if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest()) {
+        // A chest claimable from the save is claimed once the camp plays, as a player sees it.
+        if (ashvale::QVDenUtils::DoesUserHaveClaimableDenChest() && host_test::CampPlaying()) {
           seen["pipClaimable"] = CastlePip(*engine);
           if (Tap(*engine, "DensUI(Clone)/RootContent/HUDTab/MainTab")) step = InDens;
         } else if (m_opening != Opening::None && ChestCell()) {
@@ -616,6 +610,149 @@ TEST_F(DenChestHost, TheClaimableChestShowsOnTheChestPanelAndItsClaimPutsTheChes
   const std::string level = std::to_string(static_cast<int>(ashvale::SyncData_Player::ClaimableDenChestData));
   ASSERT_TRUE(player.is_object() && player.contains(level)) << player.dump();
   EXPECT_EQ(player.at(level).dump(), "-1") << player.dump();
+}
+
+// The seconds of a time-left text under an hour, minutes then seconds in the device's language
+// ("29m 13s"); -1 for another text.
+long long SecondsOf(const std::string& text) {
+  static const std::regex number(R"(\d+)");
+  std::vector<long long> numbers;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+    numbers.push_back(std::stoll(it->str()));
+  return numbers.size() == 2 ? numbers[0] * 60 + numbers[1] : -1;
+}
+
+// The text of the label of that name in a dump's part ("Name TextLabel \"text\""); none without it.
+std::optional<std::string> LabelText(const std::string& dump, const std::string& name) {
+  const std::string mark = " " + name + " TextLabel \"";
+  const std::size_t at = dump.find(mark);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + mark.size();
+  const std::size_t to = dump.find('"', from);
+  return to == std::string::npos ? std::nullopt : std::optional<std::string>(dump.substr(from, to - from));
+}
+
+// The player's taps while the chest's event runs: the dialogs that greet the camp closed, the dens
+// opened from the tab; once the chest panel shows its time left, the panel as it shows then and
+// ten seconds of play (100 frames) later.
+class CountdownWatcher {
+ public:
+  void Frame() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || !ashvale::Game::IsLoaded()) return;
+    ++frame;
+    if (!second.empty()) return;
+    const std::string dump = platform::UIDump::Text(*engine);
+    const std::string panel = Subtree(dump, "Dens-Panel-DenChest(Clone)");
+    if (!first.empty()) {
+      // The dens closed under the watch: it starts again once they are open again.
+      if (panel.empty()) {
+        first.clear();
+        ++interrupted;
+      } else if (frame - firstFrame >= 100) {
+        second = panel;
+      }
+      return;
+    }
+    // The panel counts down under a dialog as well: the watch begins once it shows its time left.
+    const std::string state = LabelText(panel, "State").value_or("");
+    if ((state == "Eligibility" || state == "InProgress") && SecondsOf(LabelText(panel, "Timer").value_or("")) > 0) {
+      first = panel;
+      firstFrame = frame;
+      timeLeft = ashvale::ScriptLocalization::Get("Script/StarterPack_TimeLeft");
+      return;
+    }
+    if (m_intro.Holding(*engine)) return;
+    if (ashvale::PopupManager::AnyDialogShowing()) {
+      m_quiet = 0;
+      bool closed = false;
+      for (const char* close :
+           {"UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton",
+            "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
+            "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
+            "DensUI(Clone)/RootContent/TometipContainer/TomeTipContainer_Dens_UGUI(Clone)/ContinueButton",
+            "UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/CloseButton"})
+        if ((closed = Tap(*engine, close))) break;
+      if (!closed && frame - m_lastTap > 50) unknownDialog = dump;
+      return;
+    }
+    // The camp's celebrations come first: the dens are opened once it has been quiet a while.
+    if (panel.empty() && ++m_quiet >= 50 && m_quiet % 30 == 20)
+      (void)Tap(*engine, "DensUI(Clone)/RootContent/HUDTab/MainTab");
+  }
+
+  // unknownDialog: the last dump with a dialog up that none of the taps closes.
+  std::string first, second, unknownDialog, timeLeft;
+  int frame = 0, firstFrame = 0, interrupted = 0;
+
+ private:
+  bool Tap(platform::Engine& engine, const std::string& path) {
+    if (!ashvale::host::UIPathReadyForTap(engine, path, m_waitLogged)) return false;
+    // A dialog takes a moment to go: no second tap lands through it on what lies under it.
+    if (frame - m_lastTap < 15) return false;
+    const std::optional<platform::Vector2> at = ashvale::host::ScreenPointOfUIPath(engine, path);
+    if (!at) return false;
+    engine.input().PressAt(0, *at);
+    engine.input().Release(0);
+    m_lastTap = frame;
+    return true;
+  }
+
+  int m_lastTap = -100;
+  int m_quiet = 0;
+  std::string m_waitLogged;
+  host_test::SeasonIntroCloser m_intro;
+};
+
+TEST_F(DenChestHost, TheChestPanelsTimeLeftCountsDownWhileThePlayerWatches) {
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  HatchForTheChest();
+  if (HasFatalFailure()) return;
+  // The player comes back 71.5 hours later, half an hour before the chest's event ends three days
+  // after the registration: the time left shows minutes and seconds.
+  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  ashvale::host::HostOptions later = Options();
+  later.awaySeconds = 71.5 * 3600.0;
+  later.touchScript.clear();
+  const nlohmann::json seen = InChild(m_dir / "countdown.json", [&] {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options = later;
+    options.frames = 1200;
+    CountdownWatcher watcher;
+    options.beforeFrame = [&](int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      watcher.Frame();
+    };
+    nlohmann::json out;
+    out["exit"] = host_test::RunHostTermsAccepted(options);
+    out["first"] = watcher.first;
+    out["second"] = watcher.second;
+    out["frames"] = {watcher.firstFrame, watcher.frame, watcher.interrupted};
+    out["unknownDialog"] = watcher.unknownDialog;
+    out["timeLeft"] = watcher.timeLeft;
+    std::string text;
+    for (const auto& entry : log.Entries()) text += entry.message + "\n";
+    out["log"] = text;
+    return out;
+  });
+  ASSERT_EQ(seen.value("exit", -1), 0) << seen.value("log", "");
+  const std::string first = seen.value("first", "");
+  const std::string second = seen.value("second", "");
+  ASSERT_FALSE(first.empty()) << "the chest panel shows its time left " << seen["frames"].dump() << "\n"
+                              << seen.value("unknownDialog", "") << seen.value("log", "");
+  ASSERT_FALSE(second.empty()) << seen["frames"].dump() << "\n" << first;
+  EXPECT_EQ(LabelText(first, "TimerTitle"), seen.value("timeLeft", "?")) << first;
+  const long long before = SecondsOf(LabelText(first, "Timer").value_or(""));
+  const long long after = SecondsOf(LabelText(second, "Timer").value_or(""));
+  std::printf("[den chest countdown] %s: \"%s\" then, 100 frames later, \"%s\"\n",
+              LabelText(first, "State").value_or("").c_str(), LabelText(first, "Timer").value_or("").c_str(),
+              LabelText(second, "Timer").value_or("").c_str());
+  EXPECT_GT(before, 20 * 60) << first;
+  EXPECT_LT(before, 3600) << first;
+  EXPECT_GE(before - after, 9) << "ten seconds of play\n" << first << "\n" << second;
+  EXPECT_LE(before - after, 11) << first << "\n" << second;
+  EXPECT_EQ(LabelText(second, "State"), LabelText(first, "State")) << second;
 }
 
 // What the save holds of the chest's opening: the gems, the chest on the camp's board and the

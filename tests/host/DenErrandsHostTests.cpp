@@ -1,12 +1,12 @@
 // What the auto-play does with the dens and the den chest in a long game through the program's own
 // start-up: fresh data folder, every service scripts/run starts, starts 8 h of game time apart (then
-// a day apart, to reach the den chest event's end). The dens unlock with the camp's second dragon
-// in the first start; the camp's first visit goes to other features, and the dens are first opened
-// in the third start.
+// a day apart, to reach the den chest event's end). The dens unlock once the camp's own dragon power
+// reaches the threshold, in the camp; later camp visits open them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,7 +72,12 @@ TEST(DenErrandsHost, TheLongGameJoinsAnOpenDenAndClaimsAndOpensItsChestForFreeOn
                         R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"Welcome","blk":null})",
                         "Warm and kind", "zh-CN");
   }
-  const int joined = game.PlayUntil(", joined Ember Hollow\n", 7);
+  // A device in Simplified Chinese, whose dens are of the camp's language, zh-CN.
+  const std::string chinese = " --language ChineseSimplified";
+  int joined = 0;
+  for (int i = 0; i < 7 && joined == 0; ++i)
+    if (game.Play(3600, "8h", chinese).find(", joined Ember Hollow\n") != std::string::npos)
+      joined = static_cast<int>(game.Logs().size());
   ASSERT_GT(joined, 0) << game.AllLogs();
   const std::string& joinLog = game.Logs()[static_cast<std::size_t>(joined - 1)];
   EXPECT_THAT(joinLog, ::testing::HasSubstr("opened the dens, joined Ember Hollow\n"));
@@ -91,7 +96,7 @@ TEST(DenErrandsHost, TheLongGameJoinsAnOpenDenAndClaimsAndOpensItsChestForFreeOn
   int chest = 0;
   bool ended = false;
   for (int i = 0; i < 4 && chest == 0 && !ended; ++i) {
-    const std::string log = game.Play(3600, "1d");
+    const std::string log = game.Play(3600, "1d", chinese);
     if (log.find("Session: den chest: claimed") != std::string::npos) chest = static_cast<int>(game.Logs().size());
     ended = log.find("[DEN CHEST] A stored end notice of den '" + den + "' has no results") != std::string::npos;
   }
@@ -99,7 +104,7 @@ TEST(DenErrandsHost, TheLongGameJoinsAnOpenDenAndClaimsAndOpensItsChestForFreeOn
     // The next starts that visit the camp offer no chest.
     std::string after;
     for (int i = 0; i < 3 && after.find("Session: camp feature den chest: ") == std::string::npos; ++i) {
-      after = game.Play(3600, "1d");
+      after = game.Play(3600, "1d", chinese);
       EXPECT_THAT(after, ::testing::Not(::testing::HasSubstr("Session: in Level_Home, den chest: ")));
     }
     EXPECT_THAT(after, ::testing::HasSubstr("Session: camp feature den chest: not used (no chest to claim or open)"));
@@ -109,9 +114,22 @@ TEST(DenErrandsHost, TheLongGameJoinsAnOpenDenAndClaimsAndOpensItsChestForFreeOn
   const std::string& log = game.Logs()[static_cast<std::size_t>(chest - 1)];
   EXPECT_THAT(log, ::testing::HasSubstr("Session: in Level_Home, den chest: claim the den chest and open it\n"));
   EXPECT_THAT(log, ::testing::HasSubstr("Session: den chest: claimed the den chest and opened it\n")) << log;
-  EXPECT_THAT(LinesWith(log, "GEM COST: "),
-              ::testing::ElementsAre(::testing::HasSubstr("DEN CHEST LEVEL: 1 / GEM COST: 0")))
-      << "only the free opening";
+  // The chest's level is the one the den's points reached (the player's, the den's only scorer),
+  // over the shipped thresholds 5, 15 and 30.
+  const std::vector<std::string> scores = LinesWith(game.AllLogs(), "[DEN CHEST] Score by user: ");
+  ASSERT_FALSE(scores.empty()) << game.AllLogs();
+  long long points = std::atoll(scores.back().c_str() + scores.back().rfind(", ") + 2);
+  int level = 0;
+  for (const int threshold : {5, 15, 30}) {
+    if (points < threshold) break;
+    points -= threshold;
+    ++level;
+  }
+  EXPECT_THAT(
+      LinesWith(log, "GEM COST: "),
+      ::testing::ElementsAre(::testing::HasSubstr("DEN CHEST LEVEL: " + std::to_string(level) + " / GEM COST: 0")))
+      << "only the free opening, of the level the den reached\n"
+      << scores.back();
   // The opening saved the chest's going with the orb of its rewards (which the merging taps open
   // later); the save holds the claim taken and no chest left in the camp.
   EXPECT_THAT(log, ::testing::HasSubstr("Game: saving Level_Home after the den chest's opening\n"));

@@ -78,8 +78,8 @@ TEST_F(DenJoinChatHost, ASecondPlayerJoinsTheDenAndWritesInThatRunAndTheLeadersN
 
   // The second player: a new install's start of the program, as scripts/run makes it.
   const fs::path joinerLog = m_dir / "joiner.log";
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
-                              "' --level Level_Home --frames 700 --dt 0.1 --seed 5 --script '" +
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --language ChineseSimplified --content '" +
+                              ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 800 --dt 0.1 --seed 5 --script '" +
                               (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_join_chat.touch").string() +
                               "'" + m_services.GameArguments() + " --data-dir '" + m_joiner.string() + "' > '" +
                               joinerLog.string() + "' 2>&1";
@@ -100,6 +100,8 @@ TEST_F(DenJoinChatHost, ASecondPlayerJoinsTheDenAndWritesInThatRunAndTheLeadersN
   options.dataDir = m_leader;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
+  // A device in Simplified Chinese: the dens are of the camp's language, zh-CN.
+  options.language = "ChineseSimplified";
   options.level = "Level_Home";
   options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_chat_read.touch";
   host_test::PointAtServices(options, m_services.GameArguments());

@@ -90,6 +90,8 @@ class DensCreateHost : public ::testing::Test {
     options.seed = 5;
     options.dataDir = data;
     options.contentDir = ASHVALE_CONTENT_DIR;
+    // A device in Simplified Chinese: the dens are of the camp's language, zh-CN.
+    options.language = "ChineseSimplified";
     options.echoLog = false;
     options.level = "Level_Home";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_create.touch";

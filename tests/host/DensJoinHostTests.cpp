@@ -62,6 +62,8 @@ class DensJoinHost : public ::testing::Test {
     options.seed = 5;
     options.dataDir = data;
     options.contentDir = ASHVALE_CONTENT_DIR;
+    // A device in Simplified Chinese: the dens are of the camp's language, zh-CN.
+    options.language = "ChineseSimplified";
     options.echoLog = false;
     options.level = "Level_Home";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;

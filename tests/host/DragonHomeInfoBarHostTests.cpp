@@ -53,7 +53,8 @@ TEST_F(DragonHomeInfoBarHost, TheTappedHomeShowsItsSleepTimeOnTheBar) {
   ASSERT_TRUE(host_test::PackContent(m_dir, content));
   host_test::StoreTermsAccepted(m_dir / "data");
   // The bar shows from the first win on: a new player's first level, won by the auto-play.
-  const std::string win = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 900 --dt 0.1 --auto-play --seed 7" +
+  const std::string win = std::string("'") + ASHVALE_EXECUTABLE +
+                          "' --language ChineseSimplified --frames 900 --dt 0.1 --auto-play --seed 7" +
                           " --data-dir '" + (m_dir / "data").string() + "' --content '" + content.string() +
                           "' --packaged '" + (m_dir / "packaged").string() + "' > '" + (m_dir / "win.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(win.c_str()), 0);
@@ -72,6 +73,8 @@ TEST_F(DragonHomeInfoBarHost, TheTappedHomeShowsItsSleepTimeOnTheBar) {
   options.contentDir = content;
   options.packagedDir = m_dir / "packaged";
   options.echoLog = false;
+  // A device in Simplified Chinese: the texts checked are Chinese.
+  options.language = "ChineseSimplified";
   options.frames = 600;
   options.level = "Level_Home";
   options.beforeFrame = [&](int) {

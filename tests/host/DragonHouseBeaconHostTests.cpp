@@ -15,6 +15,7 @@
 
 #include "TermsAccepted.h"
 #include "ContentCopy.h"
+#include "ImmovableTip.h"
 #include "KvStoreServer.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
@@ -37,7 +38,7 @@ class DragonHouseBeaconHost : public ::testing::Test {
     m_content = host_test::CopyContent(m_dir);
     nlohmann::json document =
         nlohmann::json::parse(testing_support::ReadFileText(m_content / "Data" / "DragonHomes.json"));
-    document["data"]["Beacon"]["DpThreshold"] = 5;
+    document["data"]["Beacon"]["dp_threshold"] = 5;
     host_test::WriteText(m_content / "Data" / "DragonHomes.json", document.dump());
     ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
   }
@@ -73,7 +74,12 @@ TEST_F(DragonHouseBeaconHost, ChangedContent_TheCampsHouseBeaconUnlocksAndItsEnt
   EXPECT_EQ(UnexpectedErrors(first), 0u) << first;
   EXPECT_TRUE(SavedBeaconUnlock()) << "the celebration records the unlock and the save keeps it";
 
-  ASSERT_EQ(Start("enter", 500, "--script '" + (m_content / "Scripts" / "camp_dragon_house.touch").string() + "'"), 0)
+  // The first tap on the beacon (over cell 9,11), an object that stays put, brings up its tip,
+  // which is read.
+  const std::filesystem::path script = m_dir / "camp_dragon_house.touch";
+  host_test::WriteText(script, host_test::ReadingImmovableTip(
+                                   testing_support::ReadFileText(m_content / "Scripts" / "camp_dragon_house.touch"), 9, 11));
+  ASSERT_EQ(Start("enter", 500, "--script '" + script.string() + "'"), 0)
       << Log("enter");
   const std::string enter = Log("enter");
   EXPECT_EQ(Count(enter, "Beacons: DragonHome_Beacon is placed"), 1u) << enter;

@@ -23,6 +23,7 @@
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "ContentCopy.h"
+#include "ImmovableTip.h"
 #include "SavedFiles.h"
 #include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
@@ -93,7 +94,7 @@ class DragonMissionCompleteHost : public ::testing::Test {
     variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
     nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
     beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
-    beacon["DpThreshold"] = 0;
+    beacon["dp_threshold"] = 0;
     beacon["VisibilityThreshold"] = 0;
     std::filesystem::create_directories(m_dir);
     const std::filesystem::path offerFile = m_dir / "offer.json";
@@ -200,7 +201,7 @@ TEST_F(DragonMissionCompleteHost,
                              "\n7.00 tap 0 " + OfferedCard(1) + "\n";
 
   // Killed right after the charge: the restart holds neither the gems spent nor the purchase.
-  int status = Start("killed", 1200, reveal, "DragonMissionBonusReward_Charged");
+  int status = Start("killed", 1200, host_test::ReadingImmovableTip(reveal, 7, 11), "DragonMissionBonusReward_Charged");
   ASSERT_TRUE(Killed(status)) << status << Log("killed");
   EXPECT_EQ(
       Count(Log("killed"), "DragonMissions: the mission complete screen of Mission_01 shows 2 free and 2 premium"), 1u)

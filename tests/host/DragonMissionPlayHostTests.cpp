@@ -25,6 +25,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "game/Game.h"
@@ -106,7 +107,7 @@ class DragonMissionPlayHost : public ::testing::Test {
     variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
     nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
     beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
-    beacon["DpThreshold"] = 0;
+    beacon["dp_threshold"] = 0;
     beacon["VisibilityThreshold"] = 0;
     const fs::path offerFile = m_dir / "offer.json";
     std::ofstream(offerFile) << offerJson.dump(2);
@@ -170,7 +171,7 @@ TEST_F(DragonMissionPlayHost,
                             "1.60 await " + kHubCardSelect + "\n2.40 tap 0 " + kHubCardSelect + "\n" + "2.50 await " +
                             kAutofill + "\n3.30 tap 0 " + kAutofill + "\n" +  //
                             "3.40 await " + kPrepStart + "\n4.20 tap 0 " + kPrepStart + "\n";
-  ASSERT_EQ(Run("start", 1200, kStart, start), 0) << Log("start");
+  ASSERT_EQ(Run("start", 1200, kStart, host_test::ReadingImmovableTip(start, 7, 11)), 0) << Log("start");
   const std::string started = Log("start");
   EXPECT_TRUE(InOrder(started,
                       {
@@ -310,6 +311,7 @@ TEST_F(DragonMissionPlayHost,
   const fs::path script = m_dir / "walk.touch";
   std::ofstream(script) << "0.00 await InLevel_UI/UberShopContainer/HUD_Button_UberShop\n0.50 press 0 7 11\n"
                            "0.60 release 0\n";
+  host_test::ReadImmovableTipIn(script, 7, 11);
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   ashvale::host::HostOptions options;

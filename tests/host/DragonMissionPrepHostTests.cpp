@@ -20,6 +20,7 @@
 #include "ABTestModule.h"
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "economy/Currencies.h"
@@ -83,7 +84,7 @@ class DragonMissionPrepHost : public ::testing::Test {
     variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
     nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
     beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
-    beacon["DpThreshold"] = 0;
+    beacon["dp_threshold"] = 0;
     beacon["VisibilityThreshold"] = 0;
     const fs::path offerFile = m_dir / "offer.json";
     std::ofstream(offerFile) << offerJson.dump(2);
@@ -157,6 +158,7 @@ TEST_F(DragonMissionPrepHost,
                         // the start closes the dialog onto the map; back to the camp, where the dragon on
                         // the mission leaves the board
                         << "4.40 await " << kMapBack << "\n5.20 tap 0 " << kMapBack << "\n";
+  host_test::ReadImmovableTipIn(script, 7, 11);
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
@@ -244,8 +246,12 @@ TEST_F(DragonMissionPrepHost,
                         << "3.50 await " << card << "\n4.30 tap 0 " << card << "\n"
                         << "4.40 await " << add << "\n5.20 tap 0 " << add << "\n"
                         << "5.30 await " << confirm << "\n6.10 tap 0 " << confirm << "\n";
+  // The killed run taps the beacon first, which brings up its tip (about camp objects that stay
+  // put), read there; the run after it finds it read.
+  const fs::path reading = m_dir / "booster_tip.touch";
+  host_test::WriteText(reading, host_test::ReadingImmovableTip(testing_support::ReadFileText(script), 7, 11));
 
-  EXPECT_NE(RunProgram("killed", 700, script, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
+  EXPECT_NE(RunProgram("killed", 700, reading, "DragonMissionBooster_Paid"), 0) << RunLog("killed");
   EXPECT_NE(RunLog("killed").find("DragonMissions: the prep of Mission_01 shows"), std::string::npos)
       << RunLog("killed");
   EXPECT_EQ(premium(), gemsBefore) << "the kill came before the save set";
@@ -296,6 +302,7 @@ TEST_F(DragonMissionPrepHost,
                         << "5.20 await " << shopClose << "\n6.00 tap 0 " << shopClose << "\n"
                         << "6.10 await " << card << "\n6.90 tap 0 " << card << "\n"
                         << "7.00 await " << add << "\n7.80 tap 0 " << add << "\n";
+  host_test::ReadImmovableTipIn(script, 7, 11);
 
   ASSERT_EQ(RunProgram("nogems", 700, script), 0) << RunLog("nogems");
   const std::string run = RunLog("nogems");

@@ -23,6 +23,7 @@
 #include "ABTestModule.h"
 #include "SavedFiles.h"
 #include "MerchantTip.h"
+#include "ImmovableTip.h"
 #include "SeasonIntro.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -447,7 +448,7 @@ TEST_F(DragonMissionsHost,
   nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
   ASSERT_EQ(beacon["Prefab"], "DragonMissions_Beacon");
   beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
-  beacon["DpThreshold"] = 0;
+  beacon["dp_threshold"] = 0;
   beacon["VisibilityThreshold"] = 0;
   std::filesystem::create_directories(m_dir);
   const std::filesystem::path offerFile = m_dir / "offer.json";
@@ -479,9 +480,10 @@ TEST_F(DragonMissionsHost,
   // first, and the merchant's tip that her landing brings up next is read.
   host_test::WriteText(script, host_test::ClosingSeasonIntroAndMerchantTip(
                                    "# The missions beacon at world 3,9, over cell 7,11.\n5.00 press 0 7 11\n5.10 release 0\n"));
+  host_test::ReadImmovableTipIn(script, 7, 11);
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
-  options.frames = 200;
+  options.frames = 300;
   options.utcStart = static_cast<double>(kStart + 60);
   options.touchScript = script;
   // What the HUD's missions button shows a while into the camp.
@@ -545,7 +547,7 @@ TEST_F(DragonMissionsHost,
   variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
   nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
   beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
-  beacon["DpThreshold"] = 0;
+  beacon["dp_threshold"] = 0;
   beacon["VisibilityThreshold"] = 0;
   std::filesystem::create_directories(m_dir);
   const std::filesystem::path offerFile = m_dir / "offer.json";
@@ -582,10 +584,16 @@ TEST_F(DragonMissionsHost,
       hub + "MissionsScrollView/Content/ModalDragonMissions_MissionCard(Clone)/StatusStateSwitch/Ready";
   const std::string back = "DragonMissionsWorldMapHUD/BT_Back";
   // The season's intro, which this second camp entry brings with the season's button, is closed first.
+  // The beacon stays put: its first tap shows the tip of such objects, which is read; the next one
+  // shows its own tip (the quest giver's), read where the tap's lift has not closed it already; then
+  // a tap lets go of the beacon and the next one uses it.
+  const std::string tip = host_test::kImmovableTipContinue;
   host_test::SeasonIntroClosingScript(script)
-      << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " << island
-      << "\n1.50 tap 0 " << island << "\n1.60 await " << skip << "\n8.00 tap 0 " << skip << "\n8.10 await " << ready
-      << "\n9.00 tap 0 " << hub << "BT_Close\n9.10 await " << back << "\n10.00 tap 0 " << back << "\n";
+      << "0.00 await " << kHudButtonPath << "\n0.50 press 0 7 11\n0.60 release 0\n0.70 await " << tip
+      << "\n1.30 tap 0 " << tip << "\n2.50 press 0 7 11\n2.60 release 0\n3.30 tap 0 " << tip
+      << "\n4.50 press 0 7 11\n4.60 release 0\n5.50 press 0 7 11\n5.60 release 0\n5.90 await " << island
+      << "\n6.70 tap 0 " << island << "\n6.80 await " << skip << "\n13.20 tap 0 " << skip << "\n13.30 await " << ready
+      << "\n14.20 tap 0 " << hub << "BT_Close\n14.30 await " << back << "\n15.20 tap 0 " << back << "\n";
   testing_support::LogCapture log;
   ashvale::host_tests::HostAnalyticsCapture sentAnalytics;
   options.frames = 900;

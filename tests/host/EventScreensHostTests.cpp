@@ -93,6 +93,8 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
     options.utcStart = static_cast<double>(kFirstStart);
     options.dataDir = m_dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
+    // A device in Simplified Chinese: the texts checked are Chinese.
+    options.language = "ChineseSimplified";
     options.abTestServer = m_ab.BaseUrl();
     options.eventServer = m_events.BaseUrl();
     options.timeEndpoint = m_events.TimeUrl();
@@ -122,8 +124,9 @@ TEST_F(EventScreensHost, TheTeaserShowsItsDownloadedPictureAndAfterTheStartARest
   ServeEventAt(kFirstStart + 3 * kHour);
   const std::filesystem::path logFile = m_dir / "live.log";
   host_test::StoreTermsAccepted(m_dir / "data");
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + (m_dir / "data").string() +
-                              "' --content '" + ASHVALE_CONTENT_DIR + "' --level Level_Home --frames 450 --dt 0.0333" +
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --language ChineseSimplified --data-dir '" +
+                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
+                              "' --level Level_Home --frames 450 --dt 0.0333" +
                               " --ab-test-server " + m_ab.BaseUrl() + " --event-server " + m_events.BaseUrl() +
                               " --time-endpoint " + m_events.TimeUrl() + " --utc-start " +
                               std::to_string(kFirstStart + 3 * kHour) + " > '" + logFile.string() + "' 2>&1";

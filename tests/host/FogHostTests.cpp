@@ -38,6 +38,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace {
 
@@ -51,10 +52,17 @@ int FoggedCells(const ashvale::FogMap& fog, FogGroupID group) {
   return count;
 }
 
-// The level HUD shows its help arrow that points at the screen-drag lock.
-bool ScrollLockArrowShown() {
+// The help arrow that points at the screen-drag lock is asked for (its kind enabled).
+bool ScrollLockArrowAskedFor() {
+  return ashvale::BouncingArrow::IsShown(ashvale::HelpArrowTypeID::ScrollLock);
+}
+
+// The level HUD shows that arrow, beside the lock's button.
+bool ScrollLockArrowOnScreen() {
   const ashvale::InLevel_UIEventHandler* hud = ashvale::InLevel_UIEventHandler::Instance();
-  const platform::Transform* arrow = hud ? hud->transform().Find("HelpArrow_ScrollLock/Arrow") : nullptr;
+  const platform::Transform* arrow =
+      hud ? hud->transform().Find("ScrollLockContainer/HUD_Button_ScrollLock(Clone)/ScrollLockButton/HelpArrow_ScrollLock")
+          : nullptr;
   return arrow && arrow->gameObject().activeInHierarchy();
 }
 
@@ -85,6 +93,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   bool clearingAfterTheFogTouch = true;
   bool arrowBeforeTheTap = true;
   bool arrowOnceOpen = false;
+  bool arrowOnScreen = false;
   std::vector<platform::Vector2> touchedAt;
   // The fogged cells of group A on each frame from the tap on.
   std::vector<int> fogged;
@@ -141,7 +150,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
         ASSERT_NE(area, nullptr);
         clearingAfterTheFogTouch = area->InCompletionPhase();
         fogAtTouch = FoggedCells(*fog, FogGroupID::A);
-        arrowBeforeTheTap = ScrollLockArrowShown();
+        arrowBeforeTheTap = ScrollLockArrowAskedFor();
         press(area->AreaObject()->DrawnObjectPosition().XY());
         tappedAt = frame;
         step = Step::AreaPressed;
@@ -153,7 +162,8 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
       case Step::Clearing:
         wasClearing = wasClearing || (area && area->InCompletionPhase());
         fogged.push_back(FoggedCells(*fog, FogGroupID::A));
-        arrowOnceOpen = arrowOnceOpen || (fogged.back() == 0 && ScrollLockArrowShown());
+        arrowOnceOpen = arrowOnceOpen || (fogged.back() == 0 && ScrollLockArrowAskedFor());
+        arrowOnScreen = arrowOnScreen || ScrollLockArrowOnScreen();
         return;
     }
   };
@@ -192,10 +202,12 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   }
   EXPECT_EQ(steps, 12);
   EXPECT_EQ(fogged.back(), 0);
-  // With the tutorial on and the drag-lock tip not yet seen, the opened area points the player at
-  // the screen-drag lock.
+  // With the tutorial on and the drag-lock tip not yet seen, the opened area asks for the arrow that
+  // points the player at the screen-drag lock; the arrow is the lock button's, and the first level
+  // shows no lock before a level is won, so nothing stands over the board.
   EXPECT_FALSE(arrowBeforeTheTap);
   EXPECT_TRUE(arrowOnceOpen);
+  EXPECT_FALSE(arrowOnScreen);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

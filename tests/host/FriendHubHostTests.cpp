@@ -235,6 +235,8 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
   answer("update_user_stats", R"({"status_code":0,"payload":{}})");
   answer("find_random_suggestions", R"({"status_code":0,"payload":{"users":[]}})");
   options.frames = 900;
+  // A device in Simplified Chinese, whose profanity filter codes are "all".
+  options.language = "ChineseSimplified";
   testing_support::LogCapture log;
   ashvale::QVNakamaFriendService::SetSocialModuleForTests(true);
   enum class Step { Boot, EditorAsked, Saving, Confirmed, HubAsked, Done } step = Step::Boot;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CampPlaying.h"
+#include "DialogCloser.h"
 #include "TermsAccepted.h"
 #include "board/Board.h"
 #include "board/Component_FogArea.h"
@@ -93,18 +94,31 @@ TEST(GemShopHost, ATouchOnTheCampsPremiumLandOpensItsLockedDialog) {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
     options.dt = 0.05;
-    options.frames = 200;
     options.seed = 7;
     options.dataDir = dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
     options.level = kHome;
     int playing = 0;
+    // The land stays put: the first touch on it shows the once-only tip of objects that stay put,
+    // which the player reads before touching the land again; the dump is taken once its dialog shows.
+    host_test::DialogCloser tip("UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton");
+    int touches = 0;
+    int sinceTouch = 0;
+    options.frames = 400;
     options.beforeFrame = [&](int) {
       if (!CampPlaying()) return;
       ++playing;
-      platform::Input& input = platform::Engine::Current()->input();
-      if (playing == 20) {
+      platform::Engine& engine = *platform::Engine::Current();
+      platform::Input& input = engine.input();
+      if (tip.Holding(engine)) return;
+      ++sinceTouch;
+      if (sinceTouch == 1 && touches > 0) input.Release(0);
+      // After the tip the first touch lets go of the land and the next one opens it.
+      const bool shown = touches > 0 && sinceTouch % 20 == 0 &&
+                         platform::UIDump::Text(engine).find("ModalPremiumLand(Clone)") != std::string::npos;
+      if (shown && dump.empty()) dump = platform::UIDump::Text(engine);
+      if (dump.empty() && playing >= 20 && touches < 4 && sinceTouch > 20 && (touches == 0 || tip.Closed() > 0)) {
         const ashvale::Level* level = ashvale::Game::Instance()->CurrentLevel();
         const ashvale::FogMap* fog = level && level->GetBoard() ? level->GetBoard()->GetFogMap() : nullptr;
         ASSERT_NE(fog, nullptr);
@@ -116,9 +130,9 @@ TEST(GemShopHost, ATouchOnTheCampsPremiumLandOpensItsLockedDialog) {
         ASSERT_NE(camera, nullptr);
         const platform::Vector3 screen = camera->WorldToScreenPoint({at.x, at.y, 0.0f});
         input.PressAt(0, {screen.x, screen.y});
+        ++touches;
+        sinceTouch = 0;
       }
-      if (playing == 21) input.Release(0);
-      if (playing == 50) dump = platform::UIDump::Text(*platform::Engine::Current());
     };
     ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
     EXPECT_TRUE(log.Contains("UI: dialog shown ModalPremiumLand"));

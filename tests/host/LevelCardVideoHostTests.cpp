@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ChaliceFirstStart.h"
+#include "DialogCloser.h"
 #include "HostAnalyticsCapture.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -84,10 +85,14 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
     testing_support::LogCapture log;
     options.frames = 900;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_video.touch";
+    // The services' live event greets a player whose first start played offline with its entry dialog,
+    // which the player closes.
+    host_test::DialogCloser greeting("UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton");
     options.beforeFrame = [&](int) {
       // The services and the partner answer in real time: each frame is given some.
       std::this_thread::sleep_for(std::chrono::milliseconds(8));
       if (!ashvale::WorldMapManager::ReadyForTouches()) return;
+      (void)greeting.Holding(*platform::Engine::Current());
       const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Energy);
       if (chalices.empty() || chalices.back() != held) chalices.push_back(held);
     };

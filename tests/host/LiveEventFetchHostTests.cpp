@@ -61,7 +61,8 @@ class LiveEventFetchHost : public ::testing::Test {
   // One start of the program, 20 s of play in fixed steps, against the service; its exit code.
   int RunProgram(std::int64_t utcStart, const std::filesystem::path& logFile) {
     host_test::StoreTermsAccepted(m_data);
-    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --data-dir '" + m_data.string() +
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
+                                "' --language ChineseSimplified --data-dir '" + m_data.string() +
                                 "' --content '" + ASHVALE_CONTENT_DIR + "' --frames 600 --dt 0.0333 --event-server " +
                                 m_server.BaseUrl() + " --time-endpoint " + m_server.TimeUrl() + " --utc-start " +
                                 std::to_string(utcStart) + " > '" + logFile.string() + "' 2>&1";

@@ -87,8 +87,8 @@ class RoyalPassHost : public ::testing::Test {
     const fs::path log = m_dir / (name + ".log");
     const std::string scriptArgument =
         script.empty() ? std::string() : " --script '" + (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script).string() + "'";
-    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
-                                "' --level Level_Home --frames " + std::to_string(frames) +
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --language ChineseSimplified --content '" +
+                                ASHVALE_CONTENT_DIR + "' --level Level_Home --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 5 --utc-start " + std::to_string(utc) + scriptArgument +
                                 m_services.GameArguments() + " --data-dir '" + m_data.string() + "' > '" +
                                 log.string() + "' 2>&1";
@@ -122,6 +122,8 @@ class RoyalPassHost : public ::testing::Test {
     options.dataDir = m_data;
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
+    // A device in Simplified Chinese: the texts checked are Chinese.
+    options.language = "ChineseSimplified";
     options.level = "Level_Home";
     options.utcStart = static_cast<double>(utc);
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;

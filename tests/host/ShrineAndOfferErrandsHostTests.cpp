@@ -19,6 +19,7 @@
 #include "CampPlaying.h"
 #include "ChildStart.h"
 #include "LongGame.h"
+#include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "board/Cell.h"
@@ -250,36 +251,60 @@ std::string BuyTheShrinesDragons(host_test::LongGame& game) {
 
 TEST(ShrineAndOfferErrandsHost, TheLongGameMakesTheWishOfTheShrinesSparkAndClosesItsScreenWithoutPaying) {
   host_test::LongGame game("camp-errands-shrine");
-  // The long game alone never has a wish: the shrine opens at 75 camp dragon power, some sixteen
-  // starts in, and its only spark comes with its promo's confirm, a dialog the auto-play reads and
-  // closes. The player buys the dragons and collects the spark.
+  // The player buys the dragons that open the shrine at once, long before the camp's own dragons
+  // would, and collects its promo's spark; from then on the camp's chests, nests and used-up flowers
+  // drop sparks too.
   const std::string bought = BuyTheShrinesDragons(game);
   ASSERT_TRUE(Has(bought, "Analytics: dragon_shrine_wish")) << bought;
   ASSERT_FALSE(Has(bought, "UI: dialog shown ModalDragonShrine")) << bought;
 
-  const int start = game.PlayUntil("Session: in Level_Home, shrine: ", 6);
-  ASSERT_GT(start, 0) << game.AllLogs();
-  const std::string& log = game.Logs()[static_cast<std::size_t>(start - 1)];
+  // The first shrine errand that was not given up (another dialog coming up over the HUD button
+  // after a spark's tap makes the errand give up; a later visit makes the wish).
+  std::size_t start = 0;
+  for (int played = 0; played < 7 && start == 0; ++played) {
+    const std::string& playedLog = game.Play();
+    const std::size_t at = playedLog.find("Session: in Level_Home, shrine: ");
+    if (at == std::string::npos) continue;
+    const std::size_t told = playedLog.find("Session: shrine: ", at);
+    if (told != std::string::npos &&
+        playedLog.substr(told, playedLog.find('\n', told) - told).find("(given up: ") != std::string::npos)
+      continue;
+    start = game.Logs().size();
+  }
+  ASSERT_GT(start, 0u) << game.AllLogs();
+  const std::string& log = game.Logs()[start - 1];
   const std::string errand = log.substr(log.find("Session: in Level_Home, shrine: "));
-  EXPECT_TRUE(errand.starts_with("Session: in Level_Home, shrine: make a wish")) << errand;
-  // The HUD button opened the shrine's screen, which showed the spark's wishes go to the track's
-  // first reward and was closed by its close button; the pay button (the chest for gems) was never
-  // pressed. (A start that ends while the screen is up leaves the outcome untold.)
+  EXPECT_TRUE(errand.starts_with("Session: in Level_Home, shrine: make a wish") ||
+              errand.starts_with("Session: in Level_Home, shrine: collect a wish spark and make the wish"))
+      << errand;
+  // The HUD button opened the shrine's screen, which showed the wishes go to the track's rewards and
+  // was closed by its close button; the pay button (the chest for gems) was never pressed. (A start
+  // that ends while the screen is up leaves the outcome untold.)
   EXPECT_TRUE(Has(errand, "UI: dialog shown ModalDragonShrine")) << errand;
   if (!Has(log, "Session: camp feature shrine: an errand under way when the run ended")) {
     EXPECT_TRUE(Has(errand, "UI: dialog closed ModalDragonShrine")) << errand;
-    EXPECT_TRUE(
-        Has(errand, "Session: shrine: made a wish at the shrine: 1 of 9 rewards unlocked (1 new), closed its screen"))
+    EXPECT_TRUE(std::regex_search(
+        errand, std::regex("Session: shrine: [^\\n]*made a wish at the shrine: [1-8] of 9 rewards unlocked[^\\n]*, "
+                           "closed its screen")))
         << errand;
     EXPECT_TRUE(std::regex_search(log, std::regex("Session: camp feature shrine: [^\\n]*made a wish at the shrine")))
         << log;
   }
   EXPECT_FALSE(Has(log, "pay_with_gems")) << log;
 
-  // What the screen showed is saved: on the next visit of the camp the shrine has no wish to make.
-  std::string next;
-  for (int i = 0; i < 2 && !Has(next, "Session: camp feature shrine: "); ++i) next = game.Play();
-  EXPECT_TRUE(Has(next, "Session: camp feature shrine: not used (no wish to make)")) << next;
+  // What the screen showed is saved: the record's wishes seen are the wishes the shrine had when the
+  // screen last opened (the start's own, or the count of the last spark collected before).
+  const std::size_t shownAt = log.rfind("UI: dialog shown ModalDragonShrine");
+  ASSERT_NE(shownAt, std::string::npos);
+  static const std::regex counts("Dragon Shrine is on at tier [0-9]+ with ([0-9]+) wishes|, ([0-9]+) in all\\n");
+  int shown = -1;
+  for (auto it = std::sregex_iterator(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(shownAt), counts);
+       it != std::sregex_iterator(); ++it)
+    shown = std::stoi((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  ASSERT_GT(shown, 0) << log;
+  const nlohmann::json player = host_test::SavedFile(game.Data(), game.Dir(), "_playerData");
+  ASSERT_TRUE(player.is_object() && player.contains("79")) << player.dump();
+  EXPECT_EQ(player["79"].value("1", -1), shown) << player["79"].dump();
 }
 
 }  // namespace

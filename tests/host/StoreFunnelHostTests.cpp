@@ -98,6 +98,8 @@ CampPlay PlayCamp(const fs::path& data, const std::string& touchScript, int fram
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
+  // A device in Simplified Chinese: the texts checked are Chinese.
+  options.language = "ChineseSimplified";
   options.level = kHome;
   options.gameServer = Argument(arguments, "--game-server");
   options.abTestServer = Argument(arguments, "--ab-test-server");

@@ -46,6 +46,8 @@ class TomeTipHost : public ::testing::Test {
     options.dataDir = m_dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
+    // A device in Simplified Chinese: the texts checked are Chinese.
+    options.language = "ChineseSimplified";
     options.level = "Level_Grasslands_2";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     return options;
@@ -119,7 +121,8 @@ TEST_F(TomeTipHost, TheStartTipIsReadOnceAndTheTomeOpensItsTipWithTutorialsOff) 
   const fs::path secondLog = m_dir / "second.log";
   host_test::StoreTermsAccepted(m_dir / "data");
   const std::string command =
-      std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0333333 --level Level_Grasslands_2 --script '" +
+      std::string("'") + ASHVALE_EXECUTABLE +
+      "' --language ChineseSimplified --frames 400 --dt 0.0333333 --level Level_Grasslands_2 --script '" +
       (fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "grasslands_tome.touch").string() + "' --data-dir '" +
       (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + secondLog.string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/CameraManager.h"
@@ -119,28 +120,38 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
-// The first challenge level played as a player does: the intro's button, the countdown, five minutes
-// of play, the buy-time dialog the popup queue brings up when the time runs out, and the back button.
+// The first challenge level played as a player does: the intro's button, the stage's tip, the
+// countdown, five minutes of play (the shop's tip and tutorial on the way), the buy-time dialog the popup queue brings up when the time runs out, and the back button.
 class ChallengeDialogsHost : public WorldMapSettingsHost {};
 
 TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackButtonClosesLosingTheLevel) {
   options.level = "Level_Challenge_1";
   options.dt = 0.25;
-  options.frames = 1300;  // 325 s
+  options.frames = 1400;  // 350 s: the five minutes, the tips and the shop read on the way
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "challenge_buy_time.touch";
+  // The services of scripts/run: their A/B test gives the tabbed shop the shop tutorial opens.
+  host_test::ShippedServices services(m_dir);
+  ASSERT_TRUE(services.Started()) << services.Output();
+  host_test::PointAtServices(options, services.GameArguments());
   std::vector<std::string> shown;  // the templates the queue put on screen, in order
   std::string buyTimeDump;
   options.beforeFrame = [&](int) {
     const auto& definition = ashvale::PopupManager::CurrentDefinition();
     const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
     if (!definition || !dialog || !dialog->IsShowing()) return;
+    // The tips read on the way (the stage's, the shop's) are checked in the log; the road ends at
+    // the offer (the services' live event greets the player once the level has reset).
+    if (definition->PrefabName == "TomeTipContainer" || !buyTimeDump.empty()) return;
     if (shown.empty() || shown.back() != definition->PrefabName) shown.push_back(definition->PrefabName);
     if (definition->PrefabName == "ModalBuyTime" && buyTimeDump.empty())
       buyTimeDump = platform::UIDump::Text(*platform::Engine::Current());
   };
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
-  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalChallengeCountdown", "ModalBuyTime"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalChallengeCountdown",
+                                              "ModalChallengeLevelsShopTutorial", "ModalShopV2", "ModalBuyTime"}));
+  EXPECT_TRUE(log.Contains("UI: tip completed Tip_Challenge_Stage1"));
+  EXPECT_TRUE(log.Contains("UI: tip completed Tip_Challenge_Levels_Shop"));
   // The engine-UI offer, over the older toolkit's darkened screen.
   EXPECT_NE(buyTimeDump.find("  UGUI_Modal RectTransform rect=0,0,1080x1920\n"
                              "    ModalBuyTime(Clone) RectTransform"),

@@ -124,7 +124,10 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
   };
   const fs::path script = m_dir / "drag_under_dialog.touch";
   host_test::WriteText(script,
+                       "0.50 await UIPanelManager/UI Root/NGUI_Modal/ModalChallengeIntro(Clone)/StartButton\n"
                        "1.00 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalChallengeIntro(Clone)/StartButton\n"
+                       "1.50 await UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton\n"
+                       "2.00 tap 0 UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton\n"
                        "5.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n" +
                            dragAt(6.5) + "8.00 back\n" + dragAt(9.0));
   testing_support::LogCapture log;
@@ -135,9 +138,12 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
   options.level = "Level_Challenge_1";
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
 
+  // The stage's tip is read on the way in; the road is the level's own dialogs and the merge.
+  EXPECT_TRUE(log.Contains("UI: tip completed Tip_Challenge_Stage1"));
   std::vector<std::string> road;
   for (const auto& entry : log.Entries())
-    if (entry.message.rfind("UI: dialog ", 0) == 0 || entry.message.find(" merged") != std::string::npos)
+    if ((entry.message.rfind("UI: dialog ", 0) == 0 && entry.message.find("TomeTipContainer") == std::string::npos) ||
+        entry.message.find(" merged") != std::string::npos)
       road.push_back(entry.message);
   EXPECT_EQ(road, (std::vector<std::string>{
                       "UI: dialog shown ModalChallengeIntro (STACK)", "UI: dialog closed ModalChallengeIntro",

@@ -198,4 +198,34 @@ TEST(TouchScript, PlaysThePauseAndFocusStepsAsTheApplicationsSignals) {
   EXPECT_EQ(signals, (std::vector<std::string>{"unfocused", "paused", "resumed", "focused"}));
 }
 
+// A script that has not played to its end names the step it stopped at, by its line and text, and
+// why; one that has knows how long it played.
+TEST(TouchScript, AnUnfinishedScriptNamesTheStepItStoppedAtByItsLine) {
+  const auto parsed = ParseTouchScript(
+      "# close the dialog\n0.5 tap 0 Dialog/OK\n\n1 await Shop/Buy  # the shop\n1.5 tap 0 Shop/Buy\n4 wait\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  EXPECT_EQ(parsed.script->steps[1].line, 4);
+  EXPECT_EQ(parsed.script->steps[1].source, "1 await Shop/Buy");
+  platform::Engine engine;
+  bool ready = false;
+  bool shown = false;
+  platform::TouchScriptPlayer player(*parsed.script, [](int, int) { return std::nullopt; }, [&ready] { return ready; });
+  player.SetUIPathShown([&shown](std::string_view) { return shown; });
+  player.SetUIPathToScreen([](std::string_view) { return std::optional<platform::Vector2>{{1, 1}}; });
+  player.Feed(engine.input(), 0.5);
+  EXPECT_EQ(player.StopReport(), "its first step: play never started");
+  ready = true;
+  for (int frame = 0; frame < 7; ++frame) player.Feed(engine.input(), 0.5);
+  EXPECT_EQ(player.StopReport(), "line 4 (1 await Shop/Buy): Shop/Buy was not there to tap from 1.0 s to 3.0 s of play");
+  shown = true;
+  player.Feed(engine.input(), 0.5);
+  EXPECT_EQ(player.StopReport(), "line 6 (4 wait): due at 4.0 s of the script, which reached 1.5 s");
+  for (int frame = 0; frame < 4; ++frame) player.Feed(engine.input(), 0.5);
+  EXPECT_FALSE(player.Done());
+  player.Feed(engine.input(), 0.5);
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(player.StopReport(), "");
+  EXPECT_DOUBLE_EQ(player.PlaySeconds(), 6.0) << "2 s held at the await, then 4 s of the script";
+}
+
 }  // namespace

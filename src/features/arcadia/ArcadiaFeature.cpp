@@ -221,6 +221,7 @@ void ArcadiaFeature::Install(GameContext& context) {
     if (ArcadiaTutorialManager* tutorial = QuorHandler::GetSystem<ArcadiaTutorialManager>())
       tutorial->OnArcaneFogIsUnlockable(dynamic_cast<Component_ArcaneFogArea*>(&area));
   };
+  hooks.admitsPlayer = [] { return ArcadiaLevelLoadVerifySystem::AdmitsPlayer(); };
   hooks.reloadFromSave = [] {
     if (ArcadiaSaveDataManager* save = QuorHandler::GetSystem<ArcadiaSaveDataManager>()) save->ReloadFromSave();
   };

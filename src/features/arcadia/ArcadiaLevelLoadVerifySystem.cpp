@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ContextSlot.h"
+#include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
 #include "platform/engine/EngineLog.h"
@@ -53,10 +54,20 @@ void ArcadiaLevelLoadVerifySystem::OnDispose() {
   m_subscribedBus = nullptr;
 }
 
+bool ArcadiaLevelLoadVerifySystem::AdmitsPlayer() {
+  return ArcadiaUtils::IsArcadiaEnabledAndUnlocked();
+}
+
+bool ArcadiaLevelLoadVerifySystem::LetsPlayerIn() {
+  const ArcadiaLevelLoadVerifySystem* guard = QuorHandler::GetSystem<ArcadiaLevelLoadVerifySystem>();
+  return !guard || !guard->m_sentHome;
+}
+
 void ArcadiaLevelLoadVerifySystem::OnLevelLoaded(Bus::SystemEvent event) {
   const std::string* level = event.Data.As<std::string>();
-  if (!level || level->empty() || !ArcadiaUtils::IsArcadiaLevel(*level)) return;
-  if (ArcadiaUtils::IsArcadiaEnabledAndUnlocked()) return;
+  if (!level || level->empty()) return;
+  m_sentHome = ArcadiaUtils::IsArcadiaLevel(*level) && !AdmitsPlayer();
+  if (!m_sentHome) return;
   platform::EngineLog::Log("Arcadia: the realm is not open to this player; back to the camp");
   GetServices().requestLoadHome();
 }

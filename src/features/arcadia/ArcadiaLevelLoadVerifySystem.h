@@ -9,7 +9,9 @@
 namespace ashvale {
 
 // Sends the player home when the realm's level has loaded for a player who may not be there (the
-// realm off, or not unlocked), however the load was started. Other levels are left alone.
+// realm off, or not unlocked), however the load was started. Other levels are left alone. The realm's
+// entry (OnEnterArcadia: its greeting, its arcane level table and goals) follows the level's load
+// in the same delivery pass, so its listeners ask LetsPlayerIn and give a player sent home none of it.
 class ArcadiaLevelLoadVerifySystem final : public GameSystem {
  public:
   using Bus = SystemEventManager<SystemEventType>;
@@ -22,6 +24,12 @@ class ArcadiaLevelLoadVerifySystem final : public GameSystem {
   // root's queue and its home request.
   static const Services& GetServices();
 
+  // The guard's rule: whether the realm's level may keep the player now (the realm on and unlocked).
+  static bool AdmitsPlayer();
+  // False from the moment the guard sends the player home from the realm's level until another level
+  // has loaded; true otherwise, and without the guard.
+  static bool LetsPlayerIn();
+
   void OnLevelLoaded(Bus::SystemEvent event);
 
  protected:
@@ -30,6 +38,7 @@ class ArcadiaLevelLoadVerifySystem final : public GameSystem {
 
  private:
   Bus* m_subscribedBus = nullptr;
+  bool m_sentHome = false;
 };
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include "board/FogMap.h"
 #include "core/ContextSlot.h"
 #include "core/SystemEventsDataModels.h"
+#include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
@@ -146,6 +147,8 @@ void ArcadiaTutorialManager::OnCampButtonClicked() {
 }
 
 void ArcadiaTutorialManager::OnEnterArcadia(Bus::SystemEvent) {
+  // A player the level's guard sends home is not greeted.
+  if (!ArcadiaLevelLoadVerifySystem::LetsPlayerIn()) return;
   if (!GetServices().everShown(GameTipTypeID::Arcadia_Intro)) {
     GetServices().showTip(GameTipTypeID::Arcadia_Intro);
     return;

@@ -11,6 +11,7 @@
 #include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "core/SystemEventsDataModels.h"
+#include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
@@ -75,6 +76,8 @@ void ArcanePowerSystem::Raise(SystemEventType type, BoxedValue data) {
 }
 
 void ArcanePowerSystem::OnEnterArcadiaLevel(Bus::SystemEvent) {
+  // A player the level's guard sends home does not enter.
+  if (!ArcadiaLevelLoadVerifySystem::LetsPlayerIn()) return;
   BuildLevelTable(GetServices().arcaneLevels());
   platform::EngineLog::Log("Arcadia: entered at arcane level " + std::to_string(GetCurrentLevel()) + " with " +
                            std::to_string(CurrentArcanePower()) + " arcane power (" +

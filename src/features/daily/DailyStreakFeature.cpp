@@ -1,9 +1,11 @@
 #include "features/daily/DailyStreakFeature.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +15,12 @@
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
+#include "board/BoardSceneUtils.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
+#include "board/LootOrb.h"
+#include "board/MetaCell.h"
 #include "board/ObjectPlacement.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
@@ -93,6 +98,40 @@ void SendFunnel(const std::map<std::string, std::string>& fields) {
 }
 
 
+// "x,y" of the rectangle's lower-left cell.
+std::string CellText(const MetaCell& cell) {
+  return std::to_string(cell.XCellIndexLowerLeft()) + "," + std::to_string(cell.YCellIndexLowerLeft());
+}
+
+// Whether the object stands on the plinth's cell: occupies it, or, off the grid, is nearest to it.
+bool OnPlinthCell(const Board& board, const DrawnObject& object) {
+  const Cell* plinth = board.GetCell(DailyStreakFeature::kPlinthCell[0], DailyStreakFeature::kPlinthCell[1]);
+  if (!plinth) return false;
+  if (const std::optional<MetaCell>& metaCell = object.GetMetaCell()) {
+    for (std::int32_t i = 0; i < metaCell->WidthInCells(); ++i)
+      for (std::int32_t j = 0; j < metaCell->HeightInCells(); ++j)
+        if (metaCell->CellAt(i, j) == plinth) return true;
+    return false;
+  }
+  return board.GetCellNear(object.Position2D()) == plinth;
+}
+
+// Whether the collider of a board object other than `object` lies over the centre of one of the
+// rectangle's cells: a tap there reaches that object (the plinth, an orb already there).
+bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object) {
+  const platform::Transform* own = &object.transform().root();
+  for (std::int32_t i = 0; i < candidate.WidthInCells(); ++i) {
+    for (std::int32_t j = 0; j < candidate.HeightInCells(); ++j) {
+      const Cell* cell = candidate.CellAt(i, j);
+      if (!cell) continue;
+      const platform::Vector2 centre = cell->Center();
+      for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(centre.x, centre.y))
+        if (&hit->transform().root() != own) return true;
+    }
+  }
+  return false;
+}
+
 using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
 using Events = ashvale::SystemEventManager<SystemEventType>;
 
@@ -153,6 +192,8 @@ class GameDailyStreak final : public IDailyStreakManager {
     plinth->SetRootPosition(centre.x, centre.y, centre.y);
     platform::EngineLog::Log("DailyStreak: the plinth stands in the camp over cell " + std::to_string(at[0]) + "," +
                              std::to_string(at[1]));
+    // An orb saved before it left the plinth comes back under it, where it would take the plinth's taps.
+    if (Board* camp = level.GetBoard()) DailyStreakFeature::ClearPlinthCell(*camp);
   }
 
  private:
@@ -268,8 +309,9 @@ class GameDailyStreak final : public IDailyStreakManager {
     return c;
   }
 
-  // The day's reward in a loot orb at the plinth, followed by the camera, swooping to a free cell a
-  // second later unless it was opened or destroyed meanwhile.
+  // The day's reward in a loot orb at the plinth, followed by the camera, swooping a second later
+  // (unless it was opened or destroyed meanwhile) to a free cell beside the plinth, never onto the
+  // plinth's own.
   void SpawnDailyReward(const DailyStreakManager::DailyStreakDay& day) {
     const BoardSite site = GameBoardContext::CurrentSite();
     std::vector<SaveData_DrawnObject> records;
@@ -286,7 +328,9 @@ class GameDailyStreak final : public IDailyStreakManager {
     Level::AttachRewardOrbParticles(*orb);
     // Saved with the collected day (CollectDayReward saves right after this).
     m_droppedOrbs.Add(*orb);
-    if (DailyStreakPlinth* plinth = m_manager.Plinth()) {
+    const DailyStreakPlinth* plinth = m_manager.Plinth();
+    const bool atPlinth = plinth != nullptr;
+    if (plinth) {
       const platform::Vector3 at = plinth->gameObject().transform().position();
       orb->SetRootPosition(at.x, at.y, at.z);
     }
@@ -295,12 +339,21 @@ class GameDailyStreak final : public IDailyStreakManager {
     const platform::Handle<DrawnObject> handle(orb);
     GlobalsSceneUtils::WaitThenDo(
         1.0f,
-        [handle] {
+        [handle, atPlinth, id = day.Id] {
           DrawnObject* dropped = handle.Get();
           if (!dropped || dropped->IsDestroyPending()) return;
           const LootBundle* bundle = dropped->CustomLootBundleIfMade();
           if (bundle && !bundle->HasInstanceLoot()) return;
-          ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+          const Board* board = dropped->GetBoard();
+          const std::optional<MetaCell> beside =
+              atPlinth && board ? DailyStreakFeature::CellBesidePlinth(*board, *dropped) : std::nullopt;
+          if (!beside) {
+            ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+            return;
+          }
+          ObjectPlacement::SwoopDropToMetaCell(*dropped, *beside, dropped->Position2D());
+          platform::EngineLog::Log("DailyStreak: the reward of " + id + " swoops to cell " + CellText(*beside) +
+                                   " beside the plinth");
         },
         Abort::Yes);
   }
@@ -326,6 +379,52 @@ class DailyStreakPlayerDataHook final : public IPlayerDataHook {
 };
 
 }  // namespace
+
+std::optional<MetaCell> DailyStreakFeature::CellBesidePlinth(const Board& board, const DrawnObject& object) {
+  const Cell* plinth = board.GetCell(kPlinthCell[0], kPlinthCell[1]);
+  if (!plinth) return std::nullopt;
+  const std::int32_t width = std::max(1, object.WidthInTiles());
+  const std::int32_t height = std::max(1, object.HeightInTiles());
+  // Squared distances of the centres in cells, exact: a cell's edge neighbours are nearer than its
+  // corner ones.
+  const auto gridDistance = [&plinth, width, height](const MetaCell& cell) {
+    const std::int32_t dx = 2 * cell.XCellIndexLowerLeft() + width - 2 * plinth->XIndex() - 1;
+    const std::int32_t dy = 2 * cell.YCellIndexLowerLeft() + height - 2 * plinth->YIndex() - 1;
+    return dx * dx + dy * dy;
+  };
+  std::optional<MetaCell> covered;
+  // Ring by ring from the plinth's neighbours outwards; in a ring, the rectangles nearest the
+  // plinth's cell first, in the ring's order among equals.
+  for (std::int32_t r = 1; r <= board.MaxCellCountToEdgeOfBoardFrom(*plinth); ++r) {
+    std::vector<MetaCell> ring = board.GetMetaCellRing(*plinth, 1, 1, AllowCenterOverlap::No, r, width, height,
+                                                       AllowOccupied::No, AllowDead::No, AllowSticky::Yes);
+    std::stable_sort(ring.begin(), ring.end(),
+                     [&gridDistance](const MetaCell& a, const MetaCell& b) { return gridDistance(a) < gridDistance(b); });
+    for (const MetaCell& candidate : ring) {
+      if (!CoveredByAnotherObject(candidate, object)) return candidate;
+      if (!covered) covered = candidate;
+    }
+  }
+  return covered;
+}
+
+int DailyStreakFeature::ClearPlinthCell(Board& board) {
+  int moved = 0;
+  for (LootOrb* orb : board.engine().FindObjectsOfType<LootOrb>()) {
+    DrawnObject* object = orb->Object();
+    if (!object || object->IsDestroyPending() || object->GetBoard() != &board || !OnPlinthCell(board, *object)) continue;
+    const std::optional<MetaCell> beside = CellBesidePlinth(board, *object);
+    if (!beside) {
+      platform::EngineLog::LogWarning("DailyStreak: the orb on the plinth's cell finds no free cell beside it");
+      continue;
+    }
+    // Straight there: the camp has only just been built.
+    ObjectPlacement::SwoopDropToMetaCell(*object, *beside, beside->Center());
+    platform::EngineLog::Log("DailyStreak: the orb on the plinth's cell moves to cell " + CellText(*beside));
+    ++moved;
+  }
+  return moved;
+}
 
 DailyStreakManager* DailyStreakFeature::Of(GameRoot* root) {
   auto* streak = root ? dynamic_cast<GameDailyStreak*>(root->DailyStreak()) : nullptr;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <optional>
+
+#include "board/MetaCell.h"
+
 namespace platform {
 class Engine;
 }
 
 namespace ashvale {
 
+class Board;
 class DailyStreakManager;
+class DrawnObject;
 class GameContext;
 class GameRoot;
 
@@ -25,6 +31,15 @@ class DailyStreakFeature {
   // The camp cell the plinth stands over: the daily chests' corner, free while the streak is on
   // (the chests then stay out of the camp).
   static constexpr int kPlinthCell[2] = {1, 2};
+
+  // Where a reward orb goes beside the plinth: the free rectangle of the object's size nearest the
+  // plinth's cell on the rings around it (never the plinth's own cell, where a tap is the
+  // plinth's), skipping those whose cell centres another object's collider covers (an orb landed
+  // there before) while any is left uncovered. None when the board has no cell for the plinth or
+  // no free rectangle around it.
+  static std::optional<MetaCell> CellBesidePlinth(const Board& board, const DrawnObject& object);
+  // The board's loot orbs standing on the plinth's cell go straight to such a cell; how many moved.
+  static int ClearPlinthCell(Board& board);
 };
 
 }  // namespace ashvale

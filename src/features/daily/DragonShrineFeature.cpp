@@ -13,6 +13,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "assets/images/ImageDownloader.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
@@ -137,7 +138,9 @@ void DropFirstSpark() {
 // beacons), whose celebrations take the camera one after the other, a moment apart: a spark dropped
 // at once would be left out of the view they end on. The spark waits until the camp has been quiet
 // for a while, so it lands in the view the player is left with; a camp that never quiets (a dialog
-// left open) has it dropped after the longest wait all the same.
+// left open) has it dropped after the longest wait all the same. A wait that its camp does not
+// outlive (a scene change, another level loaded, the end of the start) ends without the spark,
+// which the shrine still owes: the next camp load drops it.
 constexpr float kQuietPollSeconds = 0.1f;
 constexpr double kQuietSecondsBeforeTheSpark = 2.0;
 constexpr double kLongestWaitForTheSpark = 60.0;
@@ -147,33 +150,95 @@ double GameTime() {
   return engine ? engine->clock().time() : 0.0;
 }
 
-// Polled on the game's clock from `since`; `quietSince` is when the camp last became quiet.
-void DropFirstSparkOnceTheCampIsQuiet(double since, std::optional<double> quietSince) {
+// What the first spark's wait shares with the level loads: whether a wait runs (a scene change ends
+// it without a word, so every level load clears this), and the count of level loads, by which a wait
+// finds that its camp was loaded anew.
+struct FirstSparkWait {
+  bool waiting = false;
+  std::uint64_t levelLoads = 0;
+};
+
+// Polled on the game's clock from `since`; `quietSince` is when the camp last became quiet. `load`
+// is the level load the wait began in.
+void DropFirstSparkOnceTheCampIsQuiet(const std::shared_ptr<FirstSparkWait>& wait, std::uint64_t load, double since,
+                                      std::optional<double> quietSince) {
+  // The camp is left or loaded anew: the wait ends, and the spark stays owed.
+  if (wait->levelLoads != load || Game::GameState() != GameStateID::InLevel || !Game::InHomeCampArea()) return;
   const double now = GameTime();
   if (!CampQuiet())
     quietSince.reset();
   else if (!quietSince)
     quietSince = now;
   if ((quietSince && now - *quietSince >= kQuietSecondsBeforeTheSpark) || now - since >= kLongestWaitForTheSpark) {
+    wait->waiting = false;
     DropFirstSpark();
     return;
   }
   GlobalsSceneUtils::WaitThenDo(
-      kQuietPollSeconds, [since, quietSince] { DropFirstSparkOnceTheCampIsQuiet(since, quietSince); },
+      kQuietPollSeconds,
+      [wait, load, since, quietSince] { DropFirstSparkOnceTheCampIsQuiet(wait, load, since, quietSince); },
       GlobalsSceneUtils::AbortIfSceneChanges::Yes);
 }
 
+// The first spark drops once the camp is quiet; a wait already running is not doubled.
+void StartFirstSparkWait(const std::shared_ptr<FirstSparkWait>& wait) {
+  if (wait->waiting) return;
+  wait->waiting = true;
+  DropFirstSparkOnceTheCampIsQuiet(wait, wait->levelLoads, GameTime(), std::nullopt);
+}
+
+// Whether the promo's first spark lies in the current level for the player to collect: on the board
+// (a spark of no loot container), or possibly carried by a loot orb (or another object's loot) that
+// has not dropped it yet; sparks the board's loot dropped do not count.
+bool FirstSparkInTheLevel() {
+  if (!GameBoardContext::Get()) return false;
+  for (const platform::Handle<DrawnObject>& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects()) {
+    const DrawnObject* object = handle.Get();
+    if (!object || object->IsDying()) continue;
+    if (object->PrefabName() == DragonShrineManager::kFirstSparkTemplate &&
+        object->Source().Type == ItemSource::SourceType::Untracked)
+      return true;
+    if (const LootBundle* carried = object->CustomLootBundleIfMade()) {
+      for (const std::string& name : carried->PeekAllPrefabIds())
+        if (name == DragonShrineManager::kFirstSparkTemplate) return true;
+    }
+  }
+  return false;
+}
+
 // The root's manager behind the game's view of it, with what the board side keeps: the chest placed
-// last (or its orb) and the promo art's downloader.
+// last (or its orb) and the promo art's downloader. It hears of every level load, so that the home
+// camp can hand out a first spark still owed.
 class GameDragonShrine final : public IDragonShrineManager {
  public:
-  explicit GameDragonShrine(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
+  explicit GameDragonShrine(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {
+    root.SystemEventManager().Subscribe(SystemEventType::LevelLoaded,
+                                        Listener::Bind<&GameDragonShrine::HandleLevelLoaded>(this));
+  }
+  ~GameDragonShrine() override {
+    if (GameRoot* root = m_link.Get())
+      root->SystemEventManager().Unsubscribe(SystemEventType::LevelLoaded,
+                                             Listener::Bind<&GameDragonShrine::HandleLevelLoaded>(this));
+  }
+  GameDragonShrine(const GameDragonShrine&) = delete;
+  GameDragonShrine& operator=(const GameDragonShrine&) = delete;
 
   DragonShrineManager& Manager() { return m_manager; }
   void SparkTapped(DrawnObject& spark) { CollectSpark(spark); }
   void Init() override { m_manager.Init(); }
 
  private:
+  using Events = ashvale::SystemEventManager<SystemEventType>;
+  using Listener = Events::SystemEventListener;
+
+  // A new level: a first spark's wait of the level before ends; the home camp drops a first spark
+  // still owed.
+  void HandleLevelLoaded(Events::SystemEvent) {
+    ++m_firstSparkWait->levelLoads;
+    m_firstSparkWait->waiting = false;
+    if (Game::InHomeCampArea()) m_manager.OnCampLoaded(FirstSparkInTheLevel());
+  }
+
   DragonShrineServices Services() {
     DragonShrineServices s;
     const GameRootLink link = m_link;
@@ -285,7 +350,7 @@ class GameDragonShrine final : public IDragonShrineManager {
       for (const auto& [key, value] : fields) data.Insert(key, value);
       QVAnalyticsHelper::SendEvent("dragon_shrine_wish", data);
     };
-    s.dropFirstSpark = [] { DropFirstSparkOnceTheCampIsQuiet(GameTime(), std::nullopt); };
+    s.dropFirstSpark = [wait = m_firstSparkWait] { StartFirstSparkWait(wait); };
     return s;
   }
 
@@ -352,6 +417,7 @@ class GameDragonShrine final : public IDragonShrineManager {
     const ItemSource& source = spark.Source();
     collected.itemSourceId = source.Id.value_or(std::string());
     collected.itemSourceText = ToString(source.Type) + (source.Id ? " " + *source.Id : std::string());
+    collected.promoSpark = source.Type == ItemSource::SourceType::Untracked;
     const platform::Vector3 at = spark.DrawnCenter();
     const int itemLevel = definition ? definition->ItemLevel : 0;
     spark.DestroyDrawnObject(DeathReasonID::Tapped);
@@ -408,6 +474,7 @@ class GameDragonShrine final : public IDragonShrineManager {
   }
 
   GameRootLink m_link;
+  std::shared_ptr<FirstSparkWait> m_firstSparkWait = std::make_shared<FirstSparkWait>();
   platform::Handle<DrawnObject> m_lastChest;
   std::unique_ptr<ImageDownloader> m_imageDownloader;
   DragonShrineManager m_manager;

@@ -184,10 +184,14 @@ void DragonShrineManager::SetWishProgress(std::int32_t value) {
       !m_record.m_chestExpiring) {
     m_record.m_chestExpiring = true;
     m_record.m_timeOfChestComplete = Now();
+    platform::EngineLog::Log("Dragon Shrine: the track is complete at " + std::to_string(m_record.m_progress) +
+                             " wishes; its chest waits 24 hours");
   }
   if (m_record.m_chestExpiring && IsWaitingForChestToExpire()) SetShowHUDFullNotification(true);
   const std::int32_t level = Level();
   if (m_currentShrineRewardLevel < level) {
+    platform::EngineLog::Log("Dragon Shrine: " + std::to_string(level) + " of " + std::to_string(RewardCount()) +
+                             " rewards unlocked at " + std::to_string(m_record.m_progress) + " wishes");
     SendFunnelEvent("receive", 0);
     if (m_record.m_chestExpiring) SendFunnelEvent("complete", 0);
   }
@@ -244,6 +248,9 @@ bool DragonShrineManager::RewardDragonShrineChest() {
     return false;
   }
   const std::vector<std::string> purchased = contents.ObjectNames();
+  platform::EngineLog::Log("Dragon Shrine: bought the chest " + contents.chestTemplate + " with " +
+                           std::to_string(contents.rewards.size() + (contents.bonus ? 1 : 0)) + " of " +
+                           std::to_string(c) + " rewards for " + std::to_string(price) + " gems");
   SendFunnelEvent("purchase", 0, &purchased);
   StartNewTrack();
   m_record.m_numberOfChestsUnlocked += 1;
@@ -416,11 +423,21 @@ std::int32_t DragonShrineManager::CollectSpark(const DragonShrineSparkCollected&
   }
   SendFunnelEvent("progress", amount);
   AddWishes(amount);
+  platform::EngineLog::Log(
+      "Dragon Shrine: collected " +
+      (spark.promoSpark
+           ? std::string("the promo's first spark")
+           : "a spark dropped by " + (spark.itemSourceId.empty() ? spark.itemSourceText : spark.itemSourceId)) +
+      (spark.tapped ? ", tapped" : ", by itself") + ": " + std::to_string(amount) + " wishes, " +
+      std::to_string(WishCount()) + " in all");
+  if (spark.promoSpark && FirstSparkOwed()) SetPreference(DB_DRAGON_SHRINE_FIRST_SPARK_OWED, false);
   return amount;
 }
 
 void DragonShrineManager::ShowEventTeaserPopup() {
   if (!m_services.queuePromo) return;
+  // The promo exists to hand out the spark: a start that ends before its confirm still owes it.
+  SetPreference(DB_DRAGON_SHRINE_FIRST_SPARK_OWED, true);
   const std::weak_ptr<DragonShrineManager*> alive = m_alive;
   m_services.queuePromo([alive] {
     const auto self = alive.lock();
@@ -429,6 +446,13 @@ void DragonShrineManager::ShowEventTeaserPopup() {
 }
 
 void DragonShrineManager::RunFirstSparkAction() {
+  SetPreference(DB_DRAGON_SHRINE_FIRST_SPARK_OWED, true);
+  if (m_services.dropFirstSpark) m_services.dropFirstSpark();
+}
+
+void DragonShrineManager::OnCampLoaded(bool firstSparkInTheCamp) {
+  if (!m_featureEnabled || !FirstSparkOwed() || firstSparkInTheCamp) return;
+  platform::EngineLog::Log("Dragon Shrine: the promo's first spark is still owed; it drops again");
   if (m_services.dropFirstSpark) m_services.dropFirstSpark();
 }
 

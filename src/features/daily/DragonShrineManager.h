@@ -96,6 +96,8 @@ struct DragonShrineSparkCollected {
   // The id of the loot container that dropped it, and the whole source as text for a report.
   std::string itemSourceId;
   std::string itemSourceText;
+  // Dropped by no loot container: the promo's first spark.
+  bool promoSpark = false;
 };
 
 // The dragon shrine: its configuration, the player's record, the track's reward level, wishes and
@@ -122,6 +124,9 @@ class DragonShrineManager {
   static constexpr const char* DB_SHOW_DRAGON_SHRINE_WISH_TUTORIAL = "DragonShrineShownWishTutorial";
   static constexpr const char* DB_SHOW_DRAGON_SHRINE_PURCHASE_TUTORIAL = "DragonShrineShownPurchaseTutorial";
   static constexpr const char* DB_SHOW_DRAGON_SHRINE_TIMER_TUTORIAL = "DragonShrineShownTimerTutorial";
+  // The promo's first spark is owed from the moment the promo is queued until that spark is
+  // collected: a quit or a scene change before it has landed and been saved does not cost it.
+  static constexpr const char* DB_DRAGON_SHRINE_FIRST_SPARK_OWED = "DragonShrineFirstSparkOwed";
 
   explicit DragonShrineManager(DragonShrineServices services);
   ~DragonShrineManager();
@@ -188,6 +193,7 @@ class DragonShrineManager {
   void SetHasSeenDragonShrinePurchaseTutorial(bool v) { SetPreference(DB_SHOW_DRAGON_SHRINE_PURCHASE_TUTORIAL, v); }
   bool HasSeenDragonShrineTimerTutorial() const { return Preference(DB_SHOW_DRAGON_SHRINE_TIMER_TUTORIAL); }
   void SetHasSeenDragonShrineTimerTutorial(bool v) { SetPreference(DB_SHOW_DRAGON_SHRINE_TIMER_TUTORIAL, v); }
+  bool FirstSparkOwed() const { return Preference(DB_DRAGON_SHRINE_FIRST_SPARK_OWED); }
   bool ShowHUDFullNotification() const { return Preference(DB_SHOW_FULL_NOTIF_FLAG_KEY); }
   void SetShowHUDFullNotification(bool v) { SetPreference(DB_SHOW_FULL_NOTIF_FLAG_KEY, v); }
 
@@ -217,9 +223,13 @@ class DragonShrineManager {
   void ReplaceCurrentRewardAtIndex(std::size_t index, const std::string& templateName);
   void SendFunnelEvent(const std::string& step, std::int32_t wishesCollected,
                        const std::vector<std::string>* purchased = nullptr);
+  // Queues the promo dialog; from here the first spark is owed.
   void ShowEventTeaserPopup();
   // The promo dialog's confirm: the first spark.
   void RunFirstSparkAction();
+  // The home camp has loaded: a first spark still owed drops again unless it lies in the camp (on
+  // the board or in a loot orb) for the player to collect.
+  void OnCampLoaded(bool firstSparkInTheCamp);
   void FrameAndCelebrateChest();
   // Developer operations.
   void ResetAllDragonShrineData();
@@ -249,6 +259,10 @@ class DragonShrineManager {
   }
   std::int64_t Now() const { return m_services.now ? m_services.now() : 0; }
   std::int32_t Level() const;
+  // The rewards of the current track.
+  std::size_t RewardCount() const {
+    return m_record.m_currentRewardList ? m_record.m_currentRewardList->size() : DragonShrineData::kRewardCount;
+  }
   // Fills missing lists from the configuration without saving.
   void FillRewardLists();
   // The new track in memory: no wishes, no timer, both lists rebuilt.

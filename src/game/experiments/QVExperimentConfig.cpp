@@ -190,7 +190,10 @@ FeatureBeaconExperiment ReadBeacon(const Json& value, const std::string& where) 
              [&](const Json& v, const std::string& w) { beacon.InitialPosition = ReadVector3(v, w); });
   ReadMember(object, "UnlockedPosition", where,
              [&](const Json& v, const std::string& w) { beacon.UnlockedPosition = ReadVector3(v, w); });
-  ReadMember(object, "DpThreshold", where, [&](const Json& v, const std::string& w) { beacon.DpThreshold = ReadInt(v, w); });
+  // The beacon's threshold is "dp_threshold"; a configuration cached before it was named so carries
+  // "DpThreshold", which is read when the record has no "dp_threshold".
+  ReadMember(object, Find(object, "dp_threshold") ? "dp_threshold" : "DpThreshold", where,
+             [&](const Json& v, const std::string& w) { beacon.DpThreshold = ReadInt(v, w); });
   ReadMember(object, "VisibilityThreshold", where,
              [&](const Json& v, const std::string& w) { beacon.VisibilityThreshold = ReadInt(v, w); });
   ReadMember(object, "Levels", where, [&](const Json& v, const std::string& w) {

@@ -29,6 +29,9 @@ namespace {
 using Listener = HUD_ContainerItem::Events::SystemEventListener;
 
 constexpr int kButtonDepth = 20;
+constexpr float kButtonSize = 120.0f;
+constexpr int kHelpArrowSize = 56;
+constexpr float kHelpArrowGap = 4.0f;
 
 void Show(const platform::Handle<platform::GameObject>& object, bool on) {
   if (platform::GameObject* o = object.Get()) o->SetActive(on);
@@ -51,9 +54,9 @@ platform::GameObject* HudButton(platform::GameObject& parent, const char* name, 
   const float h = fromRight ? 1.0f : 0.0f;
   const float v = fromTop ? 1.0f : 0.0f;
   sprite->SetAnchor(platform::UIWidget::Edge::Left, safeArea, h, left);
-  sprite->SetAnchor(platform::UIWidget::Edge::Right, safeArea, h, left + 120.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, safeArea, h, left + kButtonSize);
   sprite->SetAnchor(platform::UIWidget::Edge::Bottom, safeArea, v, bottom);
-  sprite->SetAnchor(platform::UIWidget::Edge::Top, safeArea, v, bottom + 120.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, safeArea, v, bottom + kButtonSize);
   platform::UIToolkit::AddWidgetCollider(*button);
   button->AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
   safeArea->transform().SetAsLastSibling();
@@ -64,6 +67,24 @@ platform::GameObject* Part(platform::GameObject& parent, const char* name, bool 
   platform::GameObject* part = parent.engine().CreateGameObject(name, &parent.transform());
   part->SetActive(active);
   return part;
+}
+
+enum class Side { Left = -1, Right = 1 };
+
+// The button's help arrow, registered with the template and hidden until a tip or a tutorial
+// enables its kind: a part of the button beside it, on the side toward the screen's middle, so that
+// it points at the button and shows only while the button does.
+void AddHelpArrow(platform::GameObject& templateRoot, platform::GameObject& button, HelpArrowTypeID type,
+                  const char* name, Side side) {
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(button, kButtonDepth + 1);
+  platform::GameObject& arrow = sprite->gameObject();
+  arrow.SetName(name);
+  sprite->SetSpriteName("HelpArrow");
+  sprite->SetDimensions(kHelpArrowSize, kHelpArrowSize);
+  const float apart = (kButtonSize + static_cast<float>(kHelpArrowSize)) * 0.5f + kHelpArrowGap;
+  arrow.transform().SetLocalPosition({static_cast<float>(side) * apart, 0.0f, 0.0f});
+  arrow.SetActive(false);
+  templateRoot.AddComponent<BouncingArrow>(type, &arrow);
 }
 
 }  // namespace
@@ -191,6 +212,7 @@ void RegisterHudLevelButtonTemplates(platform::Engine& engine, const GameRootLin
                     platform::SerialEvent<>::Listener::Bind<&HUD_Button_ExitLevel::OnClick_ExitLevel>(item));
       item->ExitCamp = Part(*button, "ExitCamp", false);
       item->ExitLevel = Part(*button, "ExitLevel", false);
+      AddHelpArrow(go, *button, HelpArrowTypeID::ExitLevel, "HelpArrow_ExitLevel", Side::Right);
     });
   }
   {
@@ -203,6 +225,8 @@ void RegisterHudLevelButtonTemplates(platform::Engine& engine, const GameRootLin
       button->SetActive(false);
       item->Button = button;
       item->ToWinGoal_StarGlowRays = Part(*button, "ToWinGoal_StarGlowRays", false);
+      // The win goal's arrow: the button opens the goal's panel, whose showing hides the arrow.
+      AddHelpArrow(go, *button, HelpArrowTypeID::LevelWinGoal, "HelpArrow_LevelWinGoal", Side::Right);
     });
   }
   {
@@ -222,6 +246,7 @@ void RegisterHudLevelButtonTemplates(platform::Engine& engine, const GameRootLin
       item->Obj_BorderUnlocked = Part(*button, "Obj_BorderUnlocked");
       item->Obj_LabelLocked = Part(*button, "Obj_LabelLocked");
       item->Obj_LabelUnlocked = Part(*button, "Obj_LabelUnlocked");
+      AddHelpArrow(go, *button, HelpArrowTypeID::ScrollLock, "HelpArrow_ScrollLock", Side::Left);
     });
   }
 }

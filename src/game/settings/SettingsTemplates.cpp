@@ -25,16 +25,21 @@ using settings_pieces::TurnOnPress;
 
 // The dialog is laid out in the older toolkit's units: the screen shows 720 of them on its height and
 // at least 350 on its width (the narrowest phone, 1440 x 2960), so the window keeps inside 330 x 640
-// and clear of a notch over the top. Its settings sit two to a row.
+// and clear of a notch over the top. Its settings sit two to a row, and every row the dialog can
+// show (all but the restore row, which Android never shows) fits in the window below its top bar:
+// 13 rows, each with the stacking's gap below it, and the ids take 13 x (30 + 8) + 76 = 570 of the
+// 588 between the bar and the window's bottom.
 constexpr int kPanelDepth = 100;
 constexpr int kRowDepth = 2;
 constexpr int kWindowWidth = 330;
-constexpr int kWindowHeight = 624;
+constexpr int kWindowHeight = 640;
 constexpr int kRowWidth = 314;
-constexpr int kRowHeight = 36;
-constexpr int kIdsRowHeight = 84;
+constexpr int kRowHeight = 30;
+constexpr int kIdsRowHeight = 76;
+constexpr int kIdsLineHeight = 12;
+constexpr float kIdsLinePitch = 14.0f;
 constexpr int kControlWidth = 148;
-constexpr int kControlHeight = 32;
+constexpr int kControlHeight = 26;
 constexpr float kLeftCell = -78.0f;
 constexpr float kRightCell = 78.0f;
 // The rows begin below the window's top bar, which holds the Done button; the first row's top lies
@@ -190,17 +195,19 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
     ids.AddComponent<platform::UIButton>()->onClick().AddListener(Listener::Bind<&QVIdClipboardCopier::OnTap>(copier));
     constexpr int kLabelDepth = kRowDepth + 1;
     constexpr int kLineWidth = kRowWidth - 14;
-    const auto line = [&ids](const char* name, float x, float y, int width) {
-      platform::UILabel* label = ToolkitLabel(ids, name, x, y, kLabelDepth, width);
-      label->SetHeight(14);
+    // Five lines from the row's middle, two above and two below.
+    const auto line = [&ids](const char* name, float x, int fromMiddle, int width) {
+      platform::UILabel* label = ToolkitLabel(ids, name, x, kIdsLinePitch * static_cast<float>(fromMiddle), kLabelDepth,
+                                              width);
+      label->SetHeight(kIdsLineHeight);
       return label;
     };
-    dialog->m_versionLabel = line("VersionLabel", 0.0f, 32.0f, kLineWidth);
-    dialog->m_userID = line("UserIdLabel", 0.0f, 16.0f, kLineWidth);
-    dialog->m_NakamaId = line("NakamaIdLabel", 0.0f, 0.0f, kLineWidth);
-    dialog->m_Bxid = line("BxidLabel", 0.0f, -16.0f, kLineWidth);
-    dialog->m_abtest_variant = line("AbTestVariantLabel", -kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
-    dialog->m_abtest_key = line("AbTestKeyLabel", kLineWidth * 0.25f, -32.0f, kLineWidth / 2);
+    dialog->m_versionLabel = line("VersionLabel", 0.0f, 2, kLineWidth);
+    dialog->m_userID = line("UserIdLabel", 0.0f, 1, kLineWidth);
+    dialog->m_NakamaId = line("NakamaIdLabel", 0.0f, 0, kLineWidth);
+    dialog->m_Bxid = line("BxidLabel", 0.0f, -1, kLineWidth);
+    dialog->m_abtest_variant = line("AbTestVariantLabel", -kLineWidth * 0.25f, -2, kLineWidth / 2);
+    dialog->m_abtest_key = line("AbTestKeyLabel", kLineWidth * 0.25f, -2, kLineWidth / 2);
 
     // In the window's top bar, at its right.
     Sized(ToolkitButton(root, "DoneButton", kWindowWidth * 0.5f - 16.0f - kControlWidth * 0.5f,

@@ -84,7 +84,10 @@ View* GemElement(platform::GameObject& root) {
     icon.SetActive(false);
     ShopV2_GemItemView::BonusObject object;
     object.Icon = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
-    object.Quantity = Label(slot, "Quantity", 20.0f, -20.0f);
+    // The count sits in the slot's lower right corner, inside the slot, clear of its neighbour.
+    platform::TextLabel* quantity = Label(slot, "Quantity", 14.0f, -14.0f);
+    if (auto* rect = quantity->gameObject().GetComponent<platform::RectTransform>()) rect->SetSizeDelta({28.0f, 28.0f});
+    object.Quantity = quantity;
     view->BonusObjects.push_back(object);
   }
   return view;

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,28 +56,39 @@ int DayNumber(DailyStreakManager& streak) {
 // Taps the plinth, which opens the calendar (unlocking the streak first when it is still locked);
 // a streak with a missed day asks first whether to keep it for gems, which is declined (the free
 // answer starts the milestone again). The calendar's main button then closes it, which collects the
-// day's reward into an orb at the plinth.
+// day's reward into an orb at the plinth. The first tap on an object that stays put may bring up the
+// tip about such objects in place of what the tap does: it is read, and the plinth tapped again
+// (the first tap after the tip lets go of the plinth, the next one uses it).
 class DailyStreakErrand final : public CampErrand {
  public:
   explicit DailyStreakErrand(std::pair<int, int> cell) : m_cell(cell), m_lastCollectBefore(LastCollect(Streak())) {}
 
   std::optional<std::string> NextTouches() override {
-    DailyStreakManager* streak = Streak();
-    switch (m_step++) {
-      case 0:
-        return errand::TapCell(m_cell.first, m_cell.second, 0.0);
-      case 1:
-        // The tap has been read: an expired streak now waits on the keep-or-lose question.
-        if (streak && streak->CurrentState() == State::Expired) return errand::AwaitAndTap(kLoseIt, 0.0, 1.0);
-        ++m_step;
-        [[fallthrough]];
-      case 2:
-        if (streak) m_day = DayNumber(*streak);
-        // The calendar's pages fade in before its button answers.
-        return errand::AwaitAndTap(kCalendarOkay, 0.0, 1.0);
-      default:
-        return std::nullopt;
+    if (m_collected || ++m_pieces > kMostPieces) return std::nullopt;
+    for (const char* tip : kTips)
+      if (errand::Shown(tip)) {
+        m_sinceTap = kSecondsForTheCalendar;  // the tap it stood in for did nothing more
+        return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
+      }
+    // An expired streak waits on the keep-or-lose question before the calendar opens.
+    if (errand::Shown(kLoseIt)) return errand::AwaitAndTap(kLoseIt, 0.0, 1.0) + errand::Wait(1.0);
+    if (errand::Shown(kCalendarOkay)) {
+      if (DailyStreakManager* streak = Streak()) m_day = DayNumber(*streak);
+      m_collected = true;
+      // The calendar's pages fade in before its button answers.
+      return errand::AwaitAndTap(kCalendarOkay, 0.0, 1.0);
     }
+    // Nothing the tap brings up shows yet: it is waited for a while, then the plinth tapped again.
+    if (m_taps > 0 && m_sinceTap < kSecondsForTheCalendar) {
+      ++m_sinceTap;
+      return errand::Wait(1.0);
+    }
+    if (m_taps >= kMostTaps) return std::nullopt;
+    // Something else on screen (a dialog going away) is waited out before the plinth is tapped.
+    if (!errand::InTheCamp()) return errand::Wait(1.0);
+    ++m_taps;
+    m_sinceTap = 0;
+    return errand::TapCell(m_cell.first, m_cell.second, 0.0) + errand::Wait(1.0);
   }
 
   std::string Outcome() const override {
@@ -88,9 +100,24 @@ class DailyStreakErrand final : public CampErrand {
   }
 
  private:
+  // The tips a tap on the plinth may bring up, read and closed.
+  static constexpr std::array<const char*, 2> kTips = {
+      "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
+      "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
+  };
+  // The taps on the plinth one errand makes at most (the tip's, the one that lets go, the one that
+  // opens the calendar, and a spare), the seconds each waits for what it brings up, and the pieces
+  // of touches it plays at most.
+  static constexpr int kMostTaps = 4;
+  static constexpr int kSecondsForTheCalendar = 3;
+  static constexpr int kMostPieces = 24;
+
   std::pair<int, int> m_cell;
   std::int64_t m_lastCollectBefore = -1;
-  int m_step = 0;
+  int m_pieces = 0;
+  int m_taps = 0;
+  int m_sinceTap = 0;
+  bool m_collected = false;
   int m_day = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "host/snapshot/BitmapFont.h"
+#include "host/snapshot/TextFont.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
@@ -69,62 +70,83 @@ std::vector<std::string_view> Lines(std::string_view text) {
   }
 }
 
-// The largest scale (3, 2, 1) at which the lines fit the box; 1 when none does (lines are cut).
-int ScaleToFit(const std::vector<std::string_view>& lines, int width, int height) {
-  int longest = 0;
-  for (std::string_view line : lines) longest = std::max(longest, BitmapFont::Length(line));
+constexpr int kLargestText = 40;
+constexpr int kSmallestText = 10;
+
+// The largest pixel size (kLargestText down to kSmallestText) at which the lines fit the box;
+// kSmallestText when none does (lines are cut).
+int SizeToFit(const TextFont& font, const std::vector<std::string_view>& lines, int width, int height) {
   const int rows = static_cast<int>(lines.size());
-  for (int scale = 3; scale > 1; --scale)
-    if (longest * BitmapFont::kCellWidth * scale <= width && rows * BitmapFont::kCellHeight * scale <= height)
-      return scale;
-  return 1;
+  for (int size = kLargestText; size > kSmallestText; --size) {
+    if (rows * font.LineHeight(size) > height) continue;
+    bool fits = true;
+    for (std::string_view line : lines) fits = fits && font.Width(line, size) <= width;
+    if (fits) return size;
+  }
+  return kSmallestText;
 }
 
 // Lines centred in the box, each cut to its width.
 void DrawCentred(RasterCanvas& canvas, const PixelRect& box, std::string_view text, Rgba colour) {
+  const TextFont& font = TextFont::Pictures();
   const std::vector<std::string_view> lines = Lines(text);
   const int width = box.width - 2 * kPadding;
   const int height = box.height - 2 * kPadding;
   if (width < BitmapFont::kCellWidth) return;
-  const int scale = ScaleToFit(lines, width, height);
-  const int lineHeight = BitmapFont::kCellHeight * scale;
+  const int size = SizeToFit(font, lines, width, height);
+  const int lineHeight = font.LineHeight(size);
   int y = box.y + (box.height - static_cast<int>(lines.size()) * lineHeight) / 2;
   for (std::string_view line : lines) {
-    const std::string_view shown = BitmapFont::Fit(line, width, scale);
-    BitmapFont::Draw(canvas, box.x + (box.width - BitmapFont::Width(shown, scale)) / 2, y, shown, colour, scale);
+    const std::string_view shown = font.Fit(line, width, size);
+    font.Draw(canvas, box.x + (box.width - font.Width(shown, size)) / 2, y, shown, colour, size);
     y += lineHeight;
   }
 }
 
 // What the picture draws of one object of the dump.
 struct UIMark {
+  const platform::GameObject* object = nullptr;
   int layer = 0;  // the toolkit under the engine UI
-  int order = 0;  // the widget depth in the toolkit, the canvas's sorting order in the engine UI
+  int order = 0;  // the widget's depth (its panel's depth times 1000 added) in the toolkit, the
+                  // canvas's sorting order in the engine UI: the raycast's order
   int sequence = 0;
   PixelRect box;
+  bool ownBox = true;
   Rgba outline;
   int thickness = 1;
   Stroke stroke = Stroke::Solid;
-  float shade = 0.0f;
+  float cover = 0.0f;
   std::string picture;
   std::optional<std::string> text;
   bool hidden = false;
 };
 
-std::optional<UIMark> MarkOf(const platform::UIDumpEntry& entry, int sequence, int pictureHeight) {
-  if (!entry.rect || entry.rect->width < 1.0f || entry.rect->height < 1.0f) return std::nullopt;
-  const platform::UIVisit& visit = entry.visit;
-  UIMark mark;
+// The raycast's order of an object: the toolkit under the engine UI; in the toolkit a widget's
+// depth with its panel's depth times 1000 added (an object without one: its panel's), in the engine
+// UI its canvas's sorting order; then the hierarchy order.
+void OrderMark(UIMark& mark, const platform::UIVisit& visit, int sequence) {
+  mark.object = &visit.object;
   mark.sequence = sequence;
   if (visit.kind == platform::UIKind::Toolkit) {
     const platform::UIWidget* widget = visit.object.GetComponent<platform::UIWidget>();
-    mark.order = widget ? widget->raycastDepth() : visit.panelDepth * 1000;
+    mark.order = visit.panelDepth * 1000 + (widget && widget->enabled() ? widget->depth() : 0);
   } else {
     mark.layer = 1;
     mark.order = visit.sortingOrder;
   }
+}
+
+float AlphaOf(const platform::UIDumpEntry& entry) {
+  return entry.alpha.value_or(entry.visit.alpha);
+}
+
+std::optional<UIMark> MarkOf(const platform::UIDumpEntry& entry, int sequence, int pictureHeight) {
+  if (!entry.rect || entry.rect->width < 1.0f || entry.rect->height < 1.0f) return std::nullopt;
+  const platform::UIVisit& visit = entry.visit;
+  UIMark mark;
+  OrderMark(mark, visit, sequence);
   mark.box = ToPixels(*entry.rect, pictureHeight);
-  const float alpha = entry.alpha.value_or(visit.alpha);
+  const float alpha = AlphaOf(entry);
   mark.hidden = alpha < Style::kHiddenAlpha;
   mark.picture = !entry.sprite.empty() ? entry.sprite : entry.texture;
   mark.text = entry.text;
@@ -143,7 +165,7 @@ std::optional<UIMark> MarkOf(const platform::UIDumpEntry& entry, int sequence, i
   }
   const bool drawsPicture = HasKind(entry.kinds, "Image") || HasKind(entry.kinds, "RawImage") ||
                             HasKind(entry.kinds, "UISprite") || HasKind(entry.kinds, "UITexture");
-  if (drawsPicture && !mark.hidden) mark.shade = std::min(alpha, 1.0f);
+  if (drawsPicture && !mark.hidden) mark.cover = std::min(alpha, 1.0f);
   return mark;
 }
 
@@ -153,7 +175,7 @@ using NamePlaces = std::map<std::pair<int, int>, int>;
 
 void DrawMark(RasterCanvas& canvas, const UIMark& mark, NamePlaces& namePlaces) {
   const PixelRect& box = mark.box;
-  if (mark.shade > 0.0f) canvas.FillRect(box.x, box.y, box.width, box.height, Style::kShade.WithOpacity(mark.shade));
+  if (mark.cover > 0.0f) canvas.FillRect(box.x, box.y, box.width, box.height, Style::kCover.WithOpacity(mark.cover));
   canvas.StrokeRect(box.x, box.y, box.width, box.height, mark.outline, mark.thickness, mark.stroke);
   const int inside = box.width - 2 * kPadding;
   if (!mark.picture.empty()) {
@@ -172,31 +194,127 @@ bool operator==(const PixelRect& a, const PixelRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-void PaintUI(RasterCanvas& canvas, platform::Engine& engine) {
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+const platform::GameObject* ParentOf(const platform::GameObject& object) {
+  const platform::Transform* parent = object.transform().parent();
+  return parent ? &parent->gameObject() : nullptr;
+}
+
+// Whether a is drawn after b.
+bool DrawnLater(const UIMark& a, const UIMark& b) {
+  if (a.layer != b.layer) return a.layer > b.layer;
+  if (a.order != b.order) return a.order > b.order;
+  return a.sequence > b.sequence;
+}
+
+// A text whose object has no rectangle of its own (a plain text on a toolkit screen), met by the walk.
+struct LooseText {
+  UIMark mark;
+  platform::Vector2 point;  // its object's place on the screen (pixels, origin lower left)
+};
+
+// The box a loose text is drawn in, and drawn over: that of the nearest object above it, below its
+// tree's top, that has a rectangle or holds objects with one (their union: a currency bar's amount
+// in its button); else a box of the text's size around its object's own place. Texts placed at
+// one point go below each other.
+void PlaceLooseText(LooseText& loose, const std::map<const platform::GameObject*, const UIMark*>& own,
+                    const std::map<const platform::GameObject*, std::pair<PixelRect, const UIMark*>>& held,
+                    const std::map<const platform::GameObject*, int>& levels, int pictureHeight,
+                    std::map<std::pair<int, int>, int>& pointsTaken) {
+  UIMark& mark = loose.mark;
+  mark.ownBox = false;
+  mark.thickness = 0;
+  for (const platform::GameObject* above = ParentOf(*mark.object); above; above = ParentOf(*above)) {
+    const auto level = levels.find(above);
+    if (level == levels.end() || level->second == 0) break;
+    const auto found = own.find(above);
+    const auto inside = held.find(above);
+    if (found == own.end() && inside == held.end()) continue;
+    mark.box = found != own.end() ? found->second->box : inside->second.first;
+    const UIMark* under = found != own.end() ? found->second : inside->second.second;
+    if (inside != held.end() && DrawnLater(*inside->second.second, *under)) under = inside->second.second;
+    // Drawn right over the last thing drawn of what it belongs to.
+    mark.layer = std::max(mark.layer, under->layer);
+    mark.order = std::max(mark.order, under->order);
+    mark.sequence = std::max(mark.sequence, under->sequence);
+    return;
+  }
+  const TextFont& font = TextFont::Pictures();
+  constexpr int kLooseText = 24;
+  int width = 0;
+  int lines = 0;
+  for (std::string_view line : Lines(*mark.text)) {
+    width = std::max(width, font.Width(line, kLooseText));
+    ++lines;
+  }
+  const int height = lines * font.LineHeight(kLooseText) + 2 * kPadding;
+  width += 2 * kPadding;
+  const int x = static_cast<int>(std::lround(loose.point.x));
+  const int y = pictureHeight - static_cast<int>(std::lround(loose.point.y));
+  int& below = pointsTaken[{x, y}];
+  mark.box = {x - width / 2, y - height / 2 + below, width, height};
+  below += height;
+}
+
+std::vector<UIMark> UIMarks(platform::Engine& engine, int pictureHeight) {
   std::vector<UIMark> marks;
+  std::vector<LooseText> loose;
+  std::map<const platform::GameObject*, int> levels;
   std::map<const platform::GameObject*, PixelRect> boxes;
   int sequence = 0;
   platform::UIDump::Walk(engine, [&](const platform::UIDumpEntry& entry) {
-    std::optional<UIMark> mark = MarkOf(entry, sequence++, canvas.height());
-    if (!mark) return;
     const platform::GameObject& object = entry.visit.object;
-    boxes[&object] = mark->box;
+    levels[&object] = entry.visit.level;
+    const int at = sequence++;
+    std::optional<UIMark> mark = MarkOf(entry, at, pictureHeight);
+    if (!mark) {
+      if (entry.text && !entry.text->empty()) {
+        LooseText text;
+        OrderMark(text.mark, entry.visit, at);
+        text.mark.text = entry.text;
+        text.mark.hidden = AlphaOf(entry) < Style::kHiddenAlpha;
+        text.point = entry.visit.placement.toScreen.Apply({0.0f, 0.0f});
+        loose.push_back(std::move(text));
+      }
+      return;
+    }
     // A plain object on its parent's very rectangle (a button's label) adds no outline of its own,
     // so the parent's look stays visible.
-    const platform::Transform* parent = object.transform().parent();
-    const auto parentBox = parent ? boxes.find(&parent->gameObject()) : boxes.end();
+    const platform::GameObject* parent = ParentOf(object);
+    const auto parentBox = parent ? boxes.find(parent) : boxes.end();
     if (parentBox != boxes.end() && parentBox->second == mark->box &&
         entry.control == platform::UIDumpEntry::Control::None && !mark->hidden)
       mark->thickness = 0;
+    boxes[&object] = mark->box;
     marks.push_back(std::move(*mark));
   });
-  std::stable_sort(marks.begin(), marks.end(), [](const UIMark& a, const UIMark& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.sequence < b.sequence;
-  });
+  // Each object's own mark, and the union of the marks of the objects under it with the last drawn.
+  std::map<const platform::GameObject*, const UIMark*> own;
+  std::map<const platform::GameObject*, std::pair<PixelRect, const UIMark*>> held;
+  for (const UIMark& mark : marks) {
+    own[mark.object] = &mark;
+    for (const platform::GameObject* above = ParentOf(*mark.object); above; above = ParentOf(*above)) {
+      auto [entry, added] = held.try_emplace(above, mark.box, &mark);
+      if (added) continue;
+      entry->second.first = Union(entry->second.first, mark.box);
+      if (DrawnLater(mark, *entry->second.second)) entry->second.second = &mark;
+    }
+  }
+  std::map<std::pair<int, int>, int> pointsTaken;
+  for (LooseText& text : loose) PlaceLooseText(text, own, held, levels, pictureHeight, pointsTaken);
+  for (LooseText& text : loose) marks.push_back(std::move(text.mark));
+  std::stable_sort(marks.begin(), marks.end(), [](const UIMark& a, const UIMark& b) { return DrawnLater(b, a); });
+  return marks;
+}
+
+void PaintUI(RasterCanvas& canvas, platform::Engine& engine) {
   NamePlaces namePlaces;
-  for (const UIMark& mark : marks) DrawMark(canvas, mark, namePlaces);
+  for (const UIMark& mark : UIMarks(engine, canvas.height())) DrawMark(canvas, mark, namePlaces);
 }
 
 // World points in picture pixels through the camera that shows them.
@@ -335,6 +453,15 @@ RasterCanvas ScreenSnapshot::Draw(platform::Engine& engine) {
   PaintMapLocations(canvas, engine);
   PaintUI(canvas, engine);
   return canvas;
+}
+
+std::vector<SnapshotItem> ScreenSnapshot::UIItems(platform::Engine& engine) {
+  const platform::Rect screen = platform::UISpace::ScreenArea(engine);
+  std::vector<SnapshotItem> items;
+  for (UIMark& mark : UIMarks(engine, static_cast<int>(screen.height)))
+    items.push_back(
+        {mark.object, mark.box.x, mark.box.y, mark.box.width, mark.box.height, mark.ownBox, std::move(mark.text)});
+  return items;
 }
 
 PngWriteResult ScreenSnapshot::Write(platform::Engine& engine, const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Math.h"
 
@@ -22,7 +23,8 @@ struct ApplicationInfo {
   std::filesystem::path temporaryCachePath;
   bool isEditor = false;
 
-  std::string systemLanguage = "ChineseSimplified";
+  // The device's system language, a SystemLanguage name; on the host, its locale's (FillFromHost).
+  std::string systemLanguage = "English";
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   // The battery's charge from 0 to 1; -1 on a device that reports none (the host machine).
   float batteryLevel = -1.0f;
@@ -52,7 +54,21 @@ struct ApplicationInfo {
   Rect SafeArea() const;
 };
 
-// Fills the values the host machine can tell (processors, memory, host name).
+// Fills the values the host machine can tell (processors, memory, host name, and the system
+// language of its messages locale).
 void FillFromHost(ApplicationInfo& info);
+
+// The locale of the messages, as POSIX orders the variables: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set and not empty; empty when none is. HostMessagesLocale reads them from the
+// environment.
+std::string MessagesLocaleOf(const char* lcAll, const char* lcMessages, const char* lang);
+std::string HostMessagesLocale();
+
+// The system language (a SystemLanguage name) of a locale name "language[_territory][.codeset]
+// [@modifier]" (a '-' also parts language and territory; letter case ignored): zh_CN and zh_SG are
+// "ChineseSimplified", zh_TW, zh_HK and zh_MO "ChineseTraditional", other Chinese "Chinese",
+// de_AT.UTF-8 "German". C, POSIX, an empty name and a language the engine does not name are
+// "English".
+std::string SystemLanguageOfLocale(std::string_view locale);
 
 }  // namespace platform

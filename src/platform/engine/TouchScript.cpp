@@ -20,6 +20,9 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     TouchScript::Step step;
+    step.line = number;
+    if (const auto first = line.find_first_not_of(" \t\r"); first != std::string::npos)
+      step.source = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
     std::string action;
     if (!(words >> step.time)) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -149,6 +152,29 @@ std::string_view TouchScriptPlayer::Awaiting() const {
   return next.path;
 }
 
+namespace {
+
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(1);
+  text << seconds;
+  return text.str();
+}
+
+}  // namespace
+
+std::string TouchScriptPlayer::StopReport() const {
+  if (Done()) return {};
+  if (!m_started) return "its first step: play never started";
+  const TouchScript::Step& next = m_script.steps[m_next];
+  const std::string where = "line " + std::to_string(next.line) + " (" + next.source + ")";
+  if (next.action == TouchScript::Step::Action::Await && next.time <= m_clock)
+    return where + ": " + next.path + " was not there to tap from " + Seconds(m_heldSince) + " s to " +
+           Seconds(m_playSeconds) + " s of play";
+  return where + ": due at " + Seconds(next.time) + " s of the script, which reached " + Seconds(m_clock) + " s";
+}
+
 void TouchScriptPlayer::Feed(Input& input, double dt) {
   if (Done()) return;
   if (!m_started) {
@@ -158,12 +184,17 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     EngineLog::Log("Touch script: started (" + std::to_string(m_script.steps.size()) + " steps)");
   } else {
     m_clock += dt;
+    m_playSeconds += dt;
   }
   while (!Done() && m_script.steps[m_next].time <= m_clock) {
     if (const TouchScript::Step& next = m_script.steps[m_next]; next.action == TouchScript::Step::Action::Await) {
       // The clock holds at the step until the object is there, so later steps count from then.
       if (!m_uiPathShown || !m_uiPathShown(next.path)) {
         m_clock = next.time;
+        if (m_heldAt != m_next) {
+          m_heldAt = m_next;
+          m_heldSince = m_playSeconds;
+        }
         return;
       }
       ++m_next;

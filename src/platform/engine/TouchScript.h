@@ -38,6 +38,8 @@ struct TouchScript {
     int cellY = 0;
     std::string path;  // Tap, Await, Type: the UI object's path
     std::string text;  // Type: what is typed
+    int line = 0;         // the step's line in the file, from 1
+    std::string source;   // the step as written there (without its comment)
   };
   std::vector<Step> steps;
 };
@@ -83,6 +85,12 @@ class TouchScriptPlayer {
   bool Started() const { return m_started; }
   // The path of the await the script holds at; empty when it holds at none.
   std::string_view Awaiting() const;
+  // Seconds of play since the script started.
+  double PlaySeconds() const { return m_playSeconds; }
+  // Where a script that has not played to its end stands, for the run's log: the step it stopped
+  // at (its line and text) and why (an await whose object was never there to tap, a step not yet
+  // due), or that play never started.
+  std::string StopReport() const;
 
  private:
   TouchScript m_script;
@@ -96,6 +104,10 @@ class TouchScriptPlayer {
   std::size_t m_next = 0;
   bool m_started = false;
   double m_clock = 0.0;
+  double m_playSeconds = 0.0;
+  // The await the script holds at (an index of the steps) and the second of play it began to.
+  std::size_t m_heldAt = static_cast<std::size_t>(-1);
+  double m_heldSince = 0.0;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // The realm level's guard and its progress saves: a player who may not be in the realm is sent
-// home after its load, and the moments of progress in the realm save what they must.
+// home after its load and gets nothing of the realm's entry that follows it (no greeting, no arcane
+// level table, no goals), and the moments of progress in the realm save what they must.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "features/arcadia/ArcadiaAutoSaveSystem.h"
 #include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
+#include "features/arcadia/ArcadiaTutorialManager.h"
 #include "game/experiments/ArcadiaExperimentData.h"
 #include "platform/engine/GameObject.h"
 #include "support/OwnSlot.h"
@@ -84,6 +88,55 @@ TEST_F(ArcadiaLevelGuardTest, OnlyAPlayerWithTheRealmOnAndUnlockedStaysInItsLeve
     Deliver();
     EXPECT_EQ(homeLoads, c.homeLoads);
   }
+}
+
+TEST_F(ArcadiaLevelGuardTest, TheRealmsEntryAfterItsLoadGreetsAndEntersOnlyAPlayerTheGuardLetsIn) {
+  std::vector<GameTipTypeID> tips;
+  testing_support::OwnSlot<ArcadiaTutorialManager::Services> ownTutorial;
+  ArcadiaTutorialManager::Services& tutorialServices = *ownTutorial;
+  tutorialServices.eventBus = [this] { return &bus; };
+  tutorialServices.everShown = [&tips](GameTipTypeID tip) {
+    return std::find(tips.begin(), tips.end(), tip) != tips.end();
+  };
+  tutorialServices.showTip = [&tips](GameTipTypeID tip) { tips.push_back(tip); };
+  Start();
+  auto* tutorial = engine.CreateGameObject("Tips")->AddComponent<ArcadiaTutorialManager>();
+  tutorial->Init(nullptr);
+  struct Case {
+    const char* name;
+    bool enabled, unlocked;
+    int homeLoads;
+    bool entered;
+  };
+  const Case cases[] = {
+      {"locked", true, false, 1, false},
+      {"unlocked but switched off", false, true, 1, false},
+      {"on and unlocked", true, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    homeLoads = 0;
+    tips.clear();
+    goalLevels.clear();
+    log.Clear();
+    Realm(c.enabled);
+    Save().SaveData().IsFeatureUnlocked = c.unlocked;
+    // As the game raises them in one frame: the level's load, then the realm's entry.
+    bus.RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(std::string("Level_Arcadia")));
+    bus.RaiseEvent(SystemEventType::OnEnterArcadia, BoxedValue());
+    Deliver();
+    EXPECT_EQ(homeLoads, c.homeLoads);
+    EXPECT_EQ(tips,
+              c.entered ? std::vector<GameTipTypeID>{GameTipTypeID::Arcadia_Intro} : std::vector<GameTipTypeID>{});
+    EXPECT_EQ(goalLevels, c.entered ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{});
+    EXPECT_EQ(log.Contains("Arcadia: entered at arcane level"), c.entered);
+    EXPECT_EQ(Power().IsArcaneLevelsDataLoaded(), c.entered);
+    // The camp the guard asked for loads; the next entry is judged on its own.
+    bus.RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(std::string("Level_Home")));
+    Deliver();
+    EXPECT_TRUE(ArcadiaLevelLoadVerifySystem::LetsPlayerIn());
+  }
+  tutorial->Dispose();
 }
 
 TEST_F(ArcadiaLevelGuardTest, ProgressInTheRealmSavesWhatItMustAndNothingOutsideIt) {

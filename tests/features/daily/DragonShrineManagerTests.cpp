@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -539,6 +540,73 @@ TEST_F(DragonShrineTest, TheWishEventNamesTheSparkAndTheCountBeforeIt) {
                                                     {"item_fid", "Wish_Spark"}, {"item_iid", "77"}, {"item", "Loot_Box"},
                                                     {"amount", "4"},           {"score", "3"}};
   EXPECT_EQ(wishEvents.front(), expected);
+}
+
+// The promo's first spark is owed from the promo's queueing until it is collected: a start that ends
+// before the promo's confirm, or before the spark has landed and been saved, finds it owed at the
+// next camp load, which drops it again unless it already lies in the camp.
+TEST_F(DragonShrineTest, ThePromosFirstSparkIsOwedUntilItIsCollectedAndDropsAgainAtACampLoadWithoutOne) {
+  int drops = 0;
+  int promos = 0;
+  const auto start = [&] {
+    auto services = Services();
+    services.dropFirstSpark = [&drops] { ++drops; };
+    services.queuePromo = [&promos](std::function<void()>) { ++promos; };
+    auto manager = std::make_unique<DragonShrineManager>(std::move(services));
+    manager->Init();
+    manager->OnLoad(SaveData_DragonShrine().Export());
+    return manager;
+  };
+  const DragonShrineSparkCollected promoSpark{3.0f, true, "Wish_Spark1", "", "5", "", "Untracked", true};
+  const DragonShrineSparkCollected boardSpark{3.0f, true, "Wish_Spark1", "", "6", "Chest_Red_1", "Loot Chest_Red_1"};
+
+  auto first = start();
+  first->OnCampLoaded(false);
+  EXPECT_EQ(drops, 0) << "nothing is owed before the promo";
+  first->ShowEventTeaserPopup();
+  EXPECT_EQ(promos, 1);
+  EXPECT_TRUE(first->FirstSparkOwed()) << "a start that ends with the promo up still owes the spark";
+  EXPECT_TRUE(preferences[DragonShrineManager::DB_DRAGON_SHRINE_FIRST_SPARK_OWED]) << "kept in the preferences";
+  first->RunFirstSparkAction();
+  EXPECT_EQ(drops, 1) << "the confirm drops it";
+
+  // The start ended before the spark was saved: the next one's camp drops it again, once per camp
+  // load without it, and not while it lies there.
+  auto next = start();
+  next->OnCampLoaded(true);
+  EXPECT_EQ(drops, 1);
+  next->OnCampLoaded(false);
+  EXPECT_EQ(drops, 2);
+  (void)next->CollectSpark(boardSpark);
+  EXPECT_TRUE(next->FirstSparkOwed()) << "a spark from a chest is not the promo's";
+  EXPECT_EQ(next->CollectSpark(promoSpark), 6);
+  EXPECT_FALSE(next->FirstSparkOwed());
+  next->OnCampLoaded(false);
+  EXPECT_EQ(drops, 2) << "collected: nothing more is owed";
+
+  // While the shrine is off an owed spark waits.
+  preferences[DragonShrineManager::DB_DRAGON_SHRINE_FIRST_SPARK_OWED] = true;
+  entry->at("enabled") = false;
+  start()->OnCampLoaded(false);
+  EXPECT_EQ(drops, 2);
+}
+
+// What the log tells of a collected spark, of the rewards it unlocks and of the track it completes.
+TEST_F(DragonShrineTest, TheLogNamesEachCollectedSparksSourceAndTheRewardsItUnlocks) {
+  auto manager = Start();
+  testing_support::LogCapture log;
+  (void)manager->CollectSpark({3.0f, true, "Wish_Spark1", "", "5", "", "Untracked", true});
+  (void)manager->CollectSpark({3.0f, false, "Wish_Spark1", "", "6", "Chest_Red_1", "Loot Chest_Red_1"});
+  EXPECT_EQ(log.Count("Dragon Shrine: collected the promo's first spark, tapped: 6 wishes, 6 in all"), 1);
+  EXPECT_EQ(log.Count("Dragon Shrine: collected a spark dropped by Chest_Red_1, by itself: 3 wishes, 9 in all"), 1);
+  EXPECT_EQ(log.Count("Dragon Shrine: 0 of 9 rewards unlocked"), 0);
+  (void)manager->CollectSpark({3.0f, true, "Wish_Spark1", "", "7", "Nest_Crimson_1", "Loot Nest_Crimson_1"});
+  EXPECT_EQ(log.Count("Dragon Shrine: 1 of 9 rewards unlocked at 15 wishes"), 1);
+  manager->AddWishes(100);
+  EXPECT_EQ(log.Count("Dragon Shrine: 8 of 9 rewards unlocked at 115 wishes"), 1);
+  EXPECT_EQ(log.Count("Dragon Shrine: the track is complete at 115 wishes; its chest waits 24 hours"), 1);
+  ASSERT_TRUE(manager->RewardDragonShrineChest());
+  EXPECT_EQ(log.Count("Dragon Shrine: bought the chest DragonShrine_Chest_1 with 9 of 9 rewards for 120 gems"), 1);
 }
 
 TEST_F(DragonShrineTest, ASparkCollectedWhileTheShrineIsOffIsReportedAndGivesNothing) {

@@ -1,23 +1,36 @@
 // Wish sparks in the shipped camp: the spark's tap behaviour collects it through the shrine, its
-// burst and its trail to the HUD button, and the board's loot asks the shrine before a wish table
-// drops.
+// burst and its trail to the HUD button; the board's loot asks the shrine before a wish table drops,
+// and the shipped chests, nests and used-up top flowers drop sparks; the promo's first spark is kept
+// owed until it is collected.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "LevelFlowTestSupport.h"
 #include "app/IKVStoreService.h"
+#include "app/IPersistencyService.h"
+#include "app/ServiceLocator.h"
+#include "assets/PrefabDB.h"
 #include "board/Board.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/Component_VFX.h"
-#include "board/FXPool.h"
+#include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
+#include "board/FXPool.h"
 #include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "core/AbstractService.h"
+#include "core/ExcelTextDataObject.h"
+#include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
+#include "economy/LootTable.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/daily/DragonShrineManager.h"
 #include "features/dragon_shrine_ui/DragonShrineSparkEffects.h"
@@ -32,6 +45,7 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "support/OwnSlot.h"
+#include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
 namespace {
@@ -54,6 +68,17 @@ class ShippedShrineStore final : public IKVStoreService {
       success(answer);
     }
   }
+};
+
+// A preference store that keeps its flags.
+class KeptFlags final : public AbstractService, public testing_support::PreferenceStoreDouble {
+ public:
+  void SetBool(std::string_view key, bool value, PreferenceFlush) override { flags[std::string(key)] = value; }
+  bool GetBool(std::string_view key, bool d) const override {
+    const auto found = flags.find(std::string(key));
+    return found == flags.end() ? d : found->second;
+  }
+  std::map<std::string, bool> flags;
 };
 
 class DragonShrineSparkFlow : public game_test::LevelFlowFixture {
@@ -104,12 +129,13 @@ TEST_F(DragonShrineSparkFlow, ATappedSparkGoesAndGivesTwiceItsStrength) {
   EXPECT_TRUE(!held.Get() || held.Get()->IsDying()) << "the spark is gone";
 }
 
-TEST_F(DragonShrineSparkFlow, ASparkLeftAloneTapsItselfAfterFiveMinutesForItsStrengthOnce) {
+// A minute, so that a spark the player missed in a camp visit still gives its wishes in that visit.
+TEST_F(DragonShrineSparkFlow, ASparkLeftAloneTapsItselfAfterAMinuteForItsStrengthOnce) {
   const platform::Handle<DrawnObject> held(Spark());
   ASSERT_TRUE(held.Get());
-  Seconds(290.0f);
+  Seconds(55.0f);
   EXPECT_EQ(shrine->WishCount(), 0);
-  Seconds(15.0f);
+  Seconds(10.0f);
   EXPECT_EQ(shrine->WishCount(), 3);
   EXPECT_TRUE(!held.Get() || held.Get()->IsDying());
 }
@@ -123,6 +149,71 @@ TEST_F(DragonShrineSparkFlow, TheBoardAndTheLootInformationKeepWishTablesBackWhi
   shrine->SetUnlocked(true);
   EXPECT_FALSE(board.ShrineBlocksSparksFor("Loot_Wishes"));
   EXPECT_FALSE(m_loot->blockedTable("Loot_Wishes_2"));
+}
+
+// The shipped camp's chests and nests: each opening rolls the wish table as its second bonus, a
+// quarter of the time, once the shrine is unlocked; the top flower the dragons have harvested away
+// leaves a spark. While the shrine is locked none of them drops one.
+TEST_F(DragonShrineSparkFlow, TheShippedChestsNestsAndUsedUpFlowersDropSparksOnlyOnceTheShrineIsUnlocked) {
+  LootTable::ClearRegistry();
+  ASSERT_TRUE(LootTable::LoadLootTables(PrefabDB::GetAsset<ExcelTextDataObject>("_Data_Loot_Tables").get()).Ok());
+  Globals::SeedRandom(11);
+  std::set<const DrawnObject*> before;
+  for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) before.insert(object);
+  // Opens chests of the template one after the other; the sparks their openings dropped. What the
+  // openings drop is cleared away, so the camp keeps room for the next.
+  const auto sparksFrom = [&](const std::string& chestTemplate, int openings) {
+    int sparks = 0;
+    DrawnObject* chest = nullptr;
+    for (int opened = 0; opened < openings; ++opened) {
+      if (!chest || !chest->HasTapsAvailable() || chest->IsDying()) {
+        chest = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), chestTemplate, ItemSource::Untracked);
+        if (!chest) {
+          ADD_FAILURE() << "no " << chestTemplate;
+          return sparks;
+        }
+        Frames(2);
+      }
+      chest->TriggerTapBehavior();
+      Frames(1);
+      for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) {
+        if (before.contains(object) || object == chest || object->IsDying()) continue;
+        if (object->PrefabName() == DragonShrineManager::kFirstSparkTemplate) ++sparks;
+        object->DestroyDrawnObject(DeathReasonID::CheatUsed);
+      }
+    }
+    return sparks;
+  };
+  for (const char* chest : {"Chest_Red_1", "Nest_Crimson_1", "Chest_LevelProgress_Bronze", "Stone_Chest_1"}) {
+    SCOPED_TRACE(chest);
+    shrine->SetUnlocked(false);
+    EXPECT_EQ(sparksFrom(chest, 24), 0) << "the shrine is locked";
+    shrine->SetUnlocked(true);
+    const int sparks = sparksFrom(chest, 80);
+    EXPECT_GE(sparks, 8) << "about one opening in four";
+    EXPECT_LE(sparks, 32) << "about one opening in four";
+  }
+  // The flower's last harvest: it shrinks away, and its death loot follows.
+  const auto sparkOfAFlowerHarvestedAway = [&] {
+    DrawnObject* flower =
+        DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), "Dreamflower_6", ItemSource::Untracked);
+    if (!flower) return false;
+    Frames(2);
+    flower->TrySetToSetToDying(DeathReasonID::HarvestedAway);
+    Seconds(2.0f);
+    bool dropped = false;
+    for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) {
+      if (before.contains(object) || object->IsDying()) continue;
+      dropped = dropped || object->PrefabName() == DragonShrineManager::kFirstSparkTemplate;
+      object->DestroyDrawnObject(DeathReasonID::CheatUsed);
+    }
+    return dropped;
+  };
+  shrine->SetUnlocked(false);
+  EXPECT_FALSE(sparkOfAFlowerHarvestedAway()) << "the shrine is locked";
+  shrine->SetUnlocked(true);
+  EXPECT_TRUE(sparkOfAFlowerHarvestedAway());
+  LootTable::ClearRegistry();
 }
 
 // The promo's first spark glides to a free cell from the view, where the player taps it: made at the
@@ -155,6 +246,52 @@ TEST_F(DragonShrineSparkFlow, ThePromosFirstSparkLandsWhereThePlayerSeesIt) {
   shrine->RunFirstSparkAction();
   Seconds(3.0f);
   EXPECT_TRUE(inView(DragonShrineManager::kFirstSparkTemplate));
+}
+
+// The promo's confirm owes the first spark until it is collected. The player leaving the camp while
+// the spark waits for a quiet camp (for the world map, a scene of its own) cost it before; now the
+// next camp load drops it, once, and a collected spark leaves nothing owed.
+TEST_F(DragonShrineSparkFlow, ThePromosSparkOwedAcrossASceneChangeDropsOnceAtTheNextCampLoad) {
+  // The shrine keeps what it owes in the preference store.
+  ASSERT_FALSE(ServiceLocator::Instance().HasService<IPersistencyService>());
+  ServiceBatch batch;
+  batch.Add<IPersistencyService>(std::make_shared<KeptFlags>());
+  ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
+  struct Gone {
+    ~Gone() { ServiceLocator::Instance().Destroy(); }
+  } gone;
+  shrine->SetUnlocked(true);
+  testing_support::LogCapture log;
+  const auto sparks = [&] {
+    std::vector<DrawnObject*> found;
+    for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
+      if (object->PrefabName() == DragonShrineManager::kFirstSparkTemplate && !object->IsDying())
+        found.push_back(object);
+    return found;
+  };
+  shrine->RunFirstSparkAction();
+  Frames(2);
+  game->Request_LoadWorldMap();
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  Seconds(5.0f);
+  EXPECT_TRUE(sparks().empty());
+  Enter("Level_Home");
+  EXPECT_TRUE(shrine->FirstSparkOwed());
+  Seconds(5.0f);
+  ASSERT_EQ(sparks().size(), 1u) << "the owed spark dropped in the camp loaded next";
+  EXPECT_EQ(log.Count("Dragon Shrine: the promo's first spark is still owed; it drops again"), 1);
+
+  // Collected, it is owed no more: the camp's next load drops nothing.
+  sparks().front()->TriggerTapBehavior();
+  Frames(2);
+  EXPECT_EQ(shrine->WishCount(), 6);
+  EXPECT_FALSE(shrine->FirstSparkOwed());
+  Enter("Level_Home");
+  Seconds(5.0f);
+  EXPECT_TRUE(sparks().empty());
+  EXPECT_EQ(log.Count("Dragon Shrine: the promo's first spark is still owed; it drops again"), 1);
+  EXPECT_EQ(log.Count("Dragon Shrine: collected the promo's first spark, tapped: 6 wishes, 6 in all"), 1);
 }
 
 // The collect effects with the shipped spark: the burst where it was, and for a player's tap while
@@ -248,7 +385,7 @@ TEST_F(DragonShrineSparkEffectsFlow, OnlyBurstsWithoutATrailWhenItTappedItselfOr
       spark->TriggerTapBehavior();
       Frames(1);
     } else {
-      Seconds(301.0f);
+      Seconds(spark->Definition()->TapBehavior->AutoTap_Seconds + 1.0f);
     }
     EXPECT_GT(shrine->WishCount(), wishes) << "the spark was collected";
     EXPECT_EQ(Bursts().size(), 1u) << "it bursts where it was";

@@ -51,6 +51,8 @@ class CountingBxid final : public AbstractService, public IBXIDService {
 class ProfanityFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A device in Simplified Chinese, whose filter language codes are "all".
+    engine.application().systemLanguage = "ChineseSimplified";
     ServiceBatch batch;
     batch.Add<IBXIDService>(bxid);
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));

@@ -179,7 +179,7 @@ TEST_P(DoubleTap, TheFirstTapShowsTheLevelAndASecondWithinTheWindowEntersIt) {
   ASSERT_TRUE(map.TapAt(at));
   EXPECT_TRUE(map.levelInfoPanel.Get()->IsShowingFor("Level_Start_1"));
   EXPECT_EQ(map.cameraManager.Get()->State(), CameraStateID::GlideToPosition);
-  EXPECT_FLOAT_EQ(map.cameraManager.Get()->FocusPoint().x, 6.0f);
+  EXPECT_FLOAT_EQ(map.cameraManager.Get()->FocusPoint().x, first.transform().position().x);
   EXPECT_FALSE(map.EzrasLevelArrow.Get()->activeSelf()) << "tapping the first level hides its arrow";
   EXPECT_FALSE(log.Contains("WorldMap: entering"));
 

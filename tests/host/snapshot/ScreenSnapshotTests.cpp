@@ -1,6 +1,6 @@
 // The screen picture drawn from the UI dump: every object's rectangle lands where the dump puts it
 // (the screen's lower left at the picture's bottom), outlined in the look of its state, with its
-// text and picture name inside; the engine UI lies over the older toolkit and a picture shades what
+// text and picture name inside; the engine UI lies over the older toolkit and a picture covers what
 // is under it.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "host/snapshot/ScreenSnapshot.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 
 namespace {
@@ -157,6 +160,51 @@ TEST_F(SnapshotScene, APictureShadesWhatLiesUnderItAndTheTextDrawnOverItStaysBri
   // The toolkit sprite's name under the cover is shaded too: no pixel keeps the toolkit's colour.
   EXPECT_EQ(Count(picture, {cover.left + 3, cover.top + 3, cover.right - 3, cover.bottom - 3}, Style::kToolkit), 0);
   EXPECT_GT(Count(picture, {cover.left + 3, cover.top + 3, cover.right - 3, cover.bottom - 3}, Style::kEngineUI), 0);
+}
+
+// Texts on toolkit objects without a rectangle of their own (a currency bar's amount beside its
+// button, a text straight under the toolkit's root): the amount is drawn over the button, what
+// belongs to nothing with a rectangle around its own place.
+TEST(SnapshotLooseTexts, ATextWithoutARectangleIsDrawnOverWhatItBelongsToElseAtItsPlace) {
+  platform::Engine engine;
+  platform::GameObject* root = engine.CreateGameObject("Toolkit Root");
+  root->AddComponent<platform::UIRoot>();
+  platform::GameObject* panel = engine.CreateGameObject("Panel", &root->transform());
+  panel->AddComponent<platform::UIPanel>();
+  platform::GameObject* bar = engine.CreateGameObject("Bar_Premium", &panel->transform());
+  engine.CreateGameObject("ValueLabel", &bar->transform())->AddComponent<platform::TextLabel>("200");
+  auto* button = platform::UIToolkit::AddWidget<platform::UISprite>(*bar, 15);
+  button->gameObject().SetName("Button");
+  button->gameObject().transform().SetLocalPosition({120.0f, 300.0f, 0.0f});
+  button->SetDimensions(90, 30);
+  engine.CreateGameObject("Stray", &root->transform())->AddComponent<platform::TextLabel>("5m");
+  engine.RunFrames(1, 1.0 / 60.0);
+
+  const std::vector<ashvale::host::SnapshotItem> items = ScreenSnapshot::UIItems(engine);
+  const auto find = [&](const std::string& name) -> const ashvale::host::SnapshotItem* {
+    for (const auto& item : items)
+      if (item.object && item.object->Name() == name) return &item;
+    return nullptr;
+  };
+  const auto* amount = find("ValueLabel");
+  const auto* buttonItem = find("Button");
+  const auto* stray = find("Stray");
+  ASSERT_TRUE(amount && buttonItem && stray);
+  EXPECT_FALSE(amount->ownBox);
+  EXPECT_EQ(amount->text, "200");
+  EXPECT_EQ(std::tie(amount->x, amount->y, amount->width, amount->height),
+            std::tie(buttonItem->x, buttonItem->y, buttonItem->width, buttonItem->height));
+  EXPECT_GT(amount - items.data(), buttonItem - items.data()) << "drawn over the button";
+  // The stray text lies around the root's centre, the screen's.
+  EXPECT_FALSE(stray->ownBox);
+  EXPECT_NEAR(stray->x + stray->width / 2, 540, 2);
+  EXPECT_NEAR(stray->y + stray->height / 2, 960, 2);
+
+  const RasterCanvas picture = ScreenSnapshot::Draw(engine);
+  int text = 0;
+  for (int y = buttonItem->y; y < buttonItem->y + buttonItem->height; ++y)
+    for (int x = buttonItem->x; x < buttonItem->x + buttonItem->width; ++x) text += picture.Pixel(x, y) == Style::kText;
+  EXPECT_GT(text, 0) << "the amount is written in the button";
 }
 
 }  // namespace

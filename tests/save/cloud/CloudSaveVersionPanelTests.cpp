@@ -33,6 +33,8 @@ class VersionPanelTest : public ::testing::Test {
 
   VersionPanelTest() {
     engine.application().version = "2.4.1";
+    // A device in Simplified Chinese: the texts checked are Chinese.
+    engine.application().systemLanguage = "ChineseSimplified";
     EXPECT_TRUE(TermTable::LoadFromJson(
         testing_support::ReadFileText(std::filesystem::path(ASHVALE_CONTENT_DIR) / "Localization" / "terms.json"),
         "content terms"));

@@ -321,6 +321,44 @@ TEST(ExperimentConfigReading, AnIntegerOutOfRangeOrWithAFractionIsTheConfigurati
   EXPECT_EQ(read.DragonMissionsExperimentData->MaxActiveMissions, 4);
 }
 
+// A beacon's dragon-power threshold is the record's "dp_threshold"; a record cached before, under
+// "DpThreshold", still reads, and the level table keeps its entries' own "DpThreshold".
+TEST(ExperimentConfigReading, ABeaconsThresholdIsItsDpThresholdAndACachedRecordsOlderKeyStillReads) {
+  struct Case {
+    const char* what;
+    const char* beacon;
+    std::int32_t threshold;
+  };
+  const Case cases[] = {
+      {"the record's key", R"({"Prefab":"Camp_Event_Beacon","dp_threshold":12})", 12},
+      {"a record cached before", R"({"Prefab":"Camp_Event_Beacon","DpThreshold":5})", 5},
+      {"both, the record's key first", R"({"Prefab":"Camp_Event_Beacon","DpThreshold":5,"dp_threshold":12})", 12},
+      {"neither", R"({"Prefab":"Camp_Event_Beacon"})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json config = Json::object();
+    config["av_basic_camp"]["Beacons"] = Json::array({Json::parse(c.beacon)});
+    const QVExperimentConfig read = QVExperimentConfig::FromJson(config);
+    ASSERT_TRUE(read.BasicCampExperimentData);
+    ASSERT_EQ(read.BasicCampExperimentData->Beacons.size(), 1u);
+    EXPECT_EQ(read.BasicCampExperimentData->Beacons[0].DpThreshold, c.threshold);
+  }
+  const QVExperimentConfig levels = QVExperimentConfig::FromJson(Json::parse(
+      R"({"av_basic_camp":{"Beacons":[{"dp_threshold":3,"Levels":[{"DpThreshold":20,"MissionThreshold":2}]}]}})"));
+  const FeatureBeaconExperiment& beacon = levels.BasicCampExperimentData->Beacons.at(0);
+  EXPECT_EQ(beacon.DpThreshold, 3);
+  ASSERT_TRUE(beacon.Levels.has_value());
+  EXPECT_EQ(beacon.Levels->at(0).DpThreshold, 20);
+  try {
+    (void)QVExperimentConfig::FromJson(Json::parse(R"({"av_basic_camp":{"Beacons":[{"dp_threshold":"many"}]}})"));
+    ADD_FAILURE() << "no error";
+  } catch (const ExperimentConfigError& error) {
+    EXPECT_NE(std::string(error.what()).find("av_basic_camp.Beacons[0].dp_threshold"), std::string::npos)
+        << error.what();
+  }
+}
+
 TEST(ExperimentJsonTest, TheDepthCountSkipsBracketsInsideTexts) {
   // Two levels deep: within a limit of 2, past a limit of 1.
   constexpr std::string_view kText = R"({"a":"[[[\"{{"  ,"b":[1]})";

@@ -1,12 +1,13 @@
 // The settings dialog through the popup queue on its template, its controls clicked as the player
 // clicks them: the build and id lines, the data-sharing, reset-tutorial, child-mode and logout
-// flows, the settings record written on every close, the rows stacked from the top, and the id
-// copier's clipboard text.
+// flows, the settings record written on every close, the rows stacked from the top inside the
+// window, and the id copier's clipboard text.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/support/AndroidClipboard.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDump.h"
 #include "platform/ui/UILabel.h"
 #include "services/Track.h"
 #include "support/DialogScene.h"
@@ -336,6 +338,64 @@ TEST_F(SettingsDialogTest, RowsStackFromTheTopOfTheContentPanelEightApartSkippin
   EXPECT_FALSE(dialog->dragonHouseConfigsContainer.Get()->activeSelf()) << "no dragon house loaded";
   EXPECT_FALSE(dialog->notificationsToggleContainer.Get()->activeSelf()) << "notifications feature off";
   EXPECT_TRUE(dialog->dataToggleContainer.Get()->activeSelf());
+}
+
+// The stacked rows stay inside the window, with the fewest rows the dialog shows and with every row
+// it can show (the notifications, the dragon house's merge switch, the profile editor and the
+// partner's logout): no part of the dialog but its backdrop over the screen reaches out of it.
+TEST_F(SettingsDialogTest, EveryPartLiesInsideTheWindowWithTheFewestRowsAndWithEveryRowItCanShow) {
+  const struct {
+    const char* name;
+    bool every;
+    int rows;  // shown, with the ids
+  } cases[] = {{"the fewest rows", false, 12}, {"every row", true, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsServices given;
+    const bool every = c.every;
+    given.notificationsFeatureEnabled = [every] { return every; };
+    given.dragonHouseLoaded = [every] { return every; };
+    given.socialModuleEnabled = [every] { return every; };
+    given.inGameLoginSupported = [every] { return every; };
+    given.loginVendorName = [] { return std::string("partner"); };
+    Modal_Settings::RegisterDialogTemplate(engine, SettingsServices::Make(std::move(given)));
+    Modal_Settings* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    for (const platform::Handle<platform::GameObject>& optional :
+         {dialog->notificationsToggleContainer, dialog->dragonHouseConfigsContainer, dialog->EditProfileContainer,
+          dialog->LogoutButton})
+      EXPECT_EQ(optional.Get()->activeSelf(), c.every) << optional.Get()->Name();
+    int rows = 0;
+    platform::Transform& content = dialog->m_ContentPanel.Get()->transform();
+    for (int i = 0; i < content.childCount(); ++i) rows += content.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(rows, c.rows);
+
+    platform::Transform* windowObject = dialog->transform().Find("Window");
+    ASSERT_NE(windowObject, nullptr);
+    const std::optional<platform::Rect> window = platform::UIDump::ScreenRectOf(windowObject->gameObject());
+    ASSERT_TRUE(window.has_value());
+    int parts = 0;
+    const std::function<void(platform::GameObject&)> check = [&](platform::GameObject& object) {
+      for (platform::Transform* child : object.transform().children()) {
+        platform::GameObject& part = child->gameObject();
+        if (!part.activeInHierarchy()) continue;
+        check(part);
+        if (part.Name() == "Backdrop") continue;
+        const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(part);
+        if (!rect) continue;
+        ++parts;
+        EXPECT_GE(rect->x, window->x - 0.5f) << part.Name();
+        EXPECT_GE(rect->y, window->y - 0.5f) << part.Name();
+        EXPECT_LE(rect->x + rect->width, window->x + window->width + 0.5f) << part.Name();
+        EXPECT_LE(rect->y + rect->height, window->y + window->height + 0.5f) << part.Name();
+      }
+    };
+    check(dialog->gameObject());
+    EXPECT_GT(parts, 3 * c.rows);
+    Click(*dialog, "DoneButton");
+    Frames(30);
+    ASSERT_EQ(testing_support::ShownDialog<Modal_Settings>(), nullptr);
+  }
 }
 
 // The notifications row shows only while the feature is on, the data-sharing row always; the

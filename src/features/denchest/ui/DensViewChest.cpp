@@ -179,6 +179,8 @@ void DensViewChest::OnDisable() {
   DenChestConfigManager::OnConfigStatusChanged().Remove(
       DenChestConfigManager::StatusEvent::Handler::FromFunction(&DensViewChest::OnConfigStatusChanged));
   StopFetch();
+  // The next showing sets its own countdown, for the state it shows.
+  _timer.reset();
   if (_tutorialManager) _tutorialManager->OnDenChestPanelClosed();
   if (s_shown.Get() == this) s_shown = nullptr;
 }
@@ -338,20 +340,17 @@ void DensViewChest::Update() {
     }
   }
   if (!_timer) return;
+  *_timer -= engine().clock().unscaledDeltaTime();
+  SetText(_timerText, EventTimeSpanFormat::FormatTimeSpanWithUnits(DateTimeUtils::FromSeconds(std::max(*_timer, 0.0))));
   if (*_timer < 0.0) {
-    // The end passed while the panel was open: ask for the end notice and fetch again.
+    // The event's end has passed: ask for its end notice and fetch the configuration again.
     _timer.reset();
     AskForEndNotices();
     ForceUpdatePanel();
-    return;
-  }
-  *_timer -= engine().clock().unscaledDeltaTime();
-  if (*_timer <= 0.0) {
+  } else if (*_timer == 0.0) {
     _timer.reset();
     ForceUpdatePanel();
-    return;
   }
-  SetText(_timerText, EventTimeSpanFormat::FormatTimeSpanWithUnits(DateTimeUtils::FromSeconds(*_timer)));
 }
 
 void DensViewChest::StartFetch() {

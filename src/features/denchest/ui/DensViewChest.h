@@ -78,6 +78,9 @@ class DensViewChest final : public DensViewPanel {
 
   static void RegisterTemplate(platform::Engine& engine);
 
+  // The panel runs its fetch routine and its countdown every frame while it shows.
+  DensViewChest() { SetTicks(platform::Ticks::Update); }
+
   DenChestPanelState State() const { return _panelState; }
 
   void RefreshMembers(const MemberList& members) override;
