@@ -28,22 +28,6 @@ bool KeepsAtBirthPoint(const DrawnObject& object) {
   return object.Definition() && object.Definition()->KeepAtBirthPoint;
 }
 
-// Whether a collider of another board object lies over the centre of one of the rectangle's cells:
-// a tap there reaches that object, not one placed on the rectangle.
-bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object) {
-  const platform::Transform* own = &object.transform().root();
-  for (std::int32_t i = 0; i < candidate.WidthInCells(); ++i) {
-    for (std::int32_t j = 0; j < candidate.HeightInCells(); ++j) {
-      const Cell* cell = candidate.CellAt(i, j);
-      if (!cell) continue;
-      const platform::Vector2 centre = cell->Center();
-      for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(centre.x, centre.y))
-        if (&hit->transform().root() != own) return true;
-    }
-  }
-  return false;
-}
-
 // The nearest free rectangle of the object's size around its position that no other object's
 // collider covers, one of the nearest ring at random as the ordinary search picks; none when every
 // free rectangle is covered.
@@ -56,7 +40,8 @@ std::optional<MetaCell> NearestUncoveredFreeMetaCell(const Board& board, const D
     std::vector<MetaCell> ring =
         board.GetMetaCellRing(*anchor, 1, 1, AllowCenterOverlap::Yes, r, object.WidthInTiles(), object.HeightInTiles(),
                               AllowOccupied::No, AllowDead::No, allowStickyCells);
-    std::erase_if(ring, [&](const MetaCell& candidate) { return CoveredByAnotherObject(candidate, object); });
+    std::erase_if(ring,
+                  [&](const MetaCell& candidate) { return ObjectPlacement::CoveredByAnotherObject(candidate, object); });
     if (!ring.empty())
       return ring[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(ring.size()) - 1))];
   }
@@ -67,6 +52,20 @@ std::optional<MetaCell> NearestUncoveredFreeMetaCell(const Board& board, const D
 
 // ---------------------------------------------------------------------------------------------
 // Free meta cells
+
+bool ObjectPlacement::CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object) {
+  const platform::Transform* own = &object.transform().root();
+  for (std::int32_t i = 0; i < candidate.WidthInCells(); ++i) {
+    for (std::int32_t j = 0; j < candidate.HeightInCells(); ++j) {
+      const Cell* cell = candidate.CellAt(i, j);
+      if (!cell) continue;
+      const platform::Vector2 centre = cell->Center();
+      for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(centre.x, centre.y))
+        if (&hit->transform().root() != own) return true;
+    }
+  }
+  return false;
+}
 
 bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
                                              AllowSticky allowStickyCells, ReachableByTap reachable) {

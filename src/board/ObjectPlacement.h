@@ -62,6 +62,9 @@ class ObjectPlacement {
   static bool MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
                                      AllowSticky allowStickyCells, ReachableByTap reachable = ReachableByTap::No);
   static bool SwoopDropToFreeMetaCell(DrawnObject& object);
+  // Whether the collider of a board object other than `object` lies over the centre of one of the
+  // rectangle's cells: a tap there reaches that object, not one placed on the rectangle.
+  static bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object);
   static bool JumpDropToFreeMetaCell(DrawnObject& object);
   // Puts the root at the start and swoops into the target (off-grid: glides to its centre).
   static void SwoopDropToMetaCell(DrawnObject& object, const MetaCell& target, const platform::Vector2& start);

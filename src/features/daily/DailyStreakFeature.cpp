@@ -15,7 +15,6 @@
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
-#include "board/BoardSceneUtils.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -114,22 +113,6 @@ bool OnPlinthCell(const Board& board, const DrawnObject& object) {
     return false;
   }
   return board.GetCellNear(object.Position2D()) == plinth;
-}
-
-// Whether the collider of a board object other than `object` lies over the centre of one of the
-// rectangle's cells: a tap there reaches that object (the plinth, an orb already there).
-bool CoveredByAnotherObject(const MetaCell& candidate, const DrawnObject& object) {
-  const platform::Transform* own = &object.transform().root();
-  for (std::int32_t i = 0; i < candidate.WidthInCells(); ++i) {
-    for (std::int32_t j = 0; j < candidate.HeightInCells(); ++j) {
-      const Cell* cell = candidate.CellAt(i, j);
-      if (!cell) continue;
-      const platform::Vector2 centre = cell->Center();
-      for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(centre.x, centre.y))
-        if (&hit->transform().root() != own) return true;
-    }
-  }
-  return false;
 }
 
 using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
@@ -401,7 +384,7 @@ std::optional<MetaCell> DailyStreakFeature::CellBesidePlinth(const Board& board,
     std::stable_sort(ring.begin(), ring.end(),
                      [&gridDistance](const MetaCell& a, const MetaCell& b) { return gridDistance(a) < gridDistance(b); });
     for (const MetaCell& candidate : ring) {
-      if (!CoveredByAnotherObject(candidate, object)) return candidate;
+      if (!ObjectPlacement::CoveredByAnotherObject(candidate, object)) return candidate;
       if (!covered) covered = candidate;
     }
   }
