@@ -41,11 +41,6 @@ constexpr const char* kEnterButton =
     "UIPanelManager/UI Canvas/UGUI_Modal/Modal_ArcadiaEntry(Clone)/Unlocked/EnterButtonStates/Loaded/EnterButton";
 constexpr const char* kEntryClose = "UIPanelManager/UI Canvas/UGUI_Modal/Modal_ArcadiaEntry(Clone)/CloseBox";
 constexpr const char* kBackToCamp = "InLevel_UI/Arcadia_HUD(Clone)/Contents/BackToCampButton";
-// The tips the realm shows (its introduction, its fog tips), in either toolkit.
-constexpr const char* kTipButtons[] = {
-    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
-};
 // The board objects of the realm a tap opens for nothing: its arcane orbs and the loot orbs its
 // rewards arrive in.
 constexpr std::string_view kOrbPrefixes[] = {"Arcane_Orb_", "Loot_Orb_"};
@@ -268,11 +263,9 @@ class ArcadiaErrand final : public CampErrand {
     if (m_lastOrb && !OnBoard(*m_lastOrb)) ++m_orbsTapped;
     m_lastOrb.reset();
     // A tip the realm brings up (its introduction, a fog tip after an orb's flight) is read first.
-    for (const char* tip : kTipButtons) {
-      if (errand::Shown(tip)) {
-        m_since = now;
-        return errand::Tap(tip, 0.5);
-      }
+    if (const std::optional<std::string_view> tip = errand::ShownTip()) {
+      m_since = now;
+      return errand::Tap(*tip, 0.5);
     }
     if (DialogShowing() || now < m_nextTapAt) {
       m_since = now;

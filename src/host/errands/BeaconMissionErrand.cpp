@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kFeature = "beacon mission";
 constexpr FeatureBeaconType kType = FeatureBeaconType::GrindingEvent;
 
-// The tips a claim or an upgrade may bring up (the beacon tutorial's), read and closed.
-constexpr std::array<const char*, 2> kTips = {
-    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
-};
-
 // One look of the beacon's mission screen: its claim of a finished mission, its free level upgrade
 // and its close button. The skips and finishes for gems on the same screens are never tapped.
 struct MissionScreen {
@@ -107,8 +101,8 @@ class BeaconMissionErrand final : public CampErrand {
 
   std::optional<std::string> NextTouches() override {
     if (++m_pieces > kMostPieces) return std::nullopt;
-    for (const char* tip : kTips)
-      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
+    // A tip a claim or an upgrade brings up (the beacon tutorial's) is read first.
+    if (std::optional<std::string> tip = errand::ReadATip()) return tip;
     bool open = false;
     for (const MissionScreen& screen : kScreens) open = open || errand::Shown(screen.close);
     if (open) {

@@ -36,6 +36,18 @@ std::string AwaitAndTap(std::string_view path, double at, double delay) {
   return At(at) + " await " + std::string(path) + "\n" + Tap(path, at + delay);
 }
 
+std::optional<std::string_view> ShownTip() {
+  for (const char* tip : kTipContinueButtons)
+    if (Shown(tip)) return tip;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadATip() {
+  const std::optional<std::string_view> tip = ShownTip();
+  if (!tip) return std::nullopt;
+  return AwaitAndTap(*tip, 0.0, 1.0) + Wait(1.5);
+}
+
 std::string Tap(std::string_view path, double at) {
   return At(at) + " tap " + std::to_string(CampErrand::kErrandFinger) + " " + std::string(path) + "\n";
 }

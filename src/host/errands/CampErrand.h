@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,16 @@ std::string Wait(double at);
 bool Shown(std::string_view path);
 // Touch-script lines that wait for the UI object at the path and tap it `delay` s later.
 std::string AwaitAndTap(std::string_view path, double at, double delay = 0.5);
+// The continue button of a tome tip, in either toolkit.
+inline constexpr std::array<const char*, 2> kTipContinueButtons = {
+    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
+    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
+};
+// The continue button of the tome tip a finger can tap now; none when no tip is up.
+std::optional<std::string_view> ShownTip();
+// Touch-script lines that read the tip up now (its continue tapped a second later) and let it
+// close; none when no tip is up.
+std::optional<std::string> ReadATip();
 // Touch-script lines that tap the UI object at the path at `at` s, shown or not.
 std::string Tap(std::string_view path, double at);
 // Touch-script lines that press and release the board cell at `at` s (a tap on what stands there).

@@ -1,4 +1,3 @@
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,11 +64,11 @@ class DailyStreakErrand final : public CampErrand {
 
   std::optional<std::string> NextTouches() override {
     if (m_collected || ++m_pieces > kMostPieces) return std::nullopt;
-    for (const char* tip : kTips)
-      if (errand::Shown(tip)) {
-        m_sinceTap = kSecondsForTheCalendar;  // the tap it stood in for did nothing more
-        return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
-      }
+    // A tip a tap on the plinth brings up is read; the tap it stood in for did nothing more.
+    if (std::optional<std::string> tip = errand::ReadATip()) {
+      m_sinceTap = kSecondsForTheCalendar;
+      return tip;
+    }
     // An expired streak waits on the keep-or-lose question before the calendar opens.
     if (errand::Shown(kLoseIt)) return errand::AwaitAndTap(kLoseIt, 0.0, 1.0) + errand::Wait(1.0);
     if (errand::Shown(kCalendarOkay)) {
@@ -100,11 +99,6 @@ class DailyStreakErrand final : public CampErrand {
   }
 
  private:
-  // The tips a tap on the plinth may bring up, read and closed.
-  static constexpr std::array<const char*, 2> kTips = {
-      "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-      "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
-  };
   // The taps on the plinth one errand makes at most (the tip's, the one that lets go, the one that
   // opens the calendar, and a spare), the seconds each waits for what it brings up, and the pieces
   // of touches it plays at most.

@@ -1,4 +1,3 @@
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -32,12 +31,6 @@ namespace {
 using FTUE = SaveData_DragonMissionFTUE::DragonMissionFTUEState;
 
 constexpr const char* kFeature = "dragon mission";
-
-// The tips of the missions' first-time flow (and any other that comes up meanwhile), read and closed.
-constexpr std::array<const char*, 2> kTips = {
-    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
-    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-};
 
 // The missions map's overlay: its back button loads the camp, its cards of the running missions.
 constexpr const char* kMapBack = "DragonMissionsWorldMapHUD/BT_Back";
@@ -265,7 +258,7 @@ class DragonMissionErrand final : public CampErrand {
     if (CampPlayed()) return AtTheCamp();
     if (!OnTheMap()) return errand::Wait(1.0);
     m_reachedMap = true;
-    if (std::optional<std::string> tip = ReadATip()) return tip;
+    if (std::optional<std::string> tip = errand::ReadATip()) return tip;
     // A dialog the camp queued may come up over the map's screens (a feature's promotion): closed.
     if (std::optional<std::string> close = CloseADialogInTheWay()) return close;
     if (errand::Shown(kCompleteClaim) || platform::UIDump::FindObject(*platform::Engine::Current(), kComplete))
@@ -308,12 +301,6 @@ class DragonMissionErrand final : public CampErrand {
     return errand::Tap(*close, 0.0) + errand::Wait(1.0);
   }
 
-  static std::optional<std::string> ReadATip() {
-    for (const char* tip : kTips)
-      if (errand::Shown(tip)) return errand::AwaitAndTap(tip, 0.0, 1.0) + errand::Wait(1.5);
-    return std::nullopt;
-  }
-
   // Before the map: the beacon's tap (the view dragged to the beacon first when it is out of sight),
   // tried again when the map does not come. After it: the camp loaded again, which placed the view
   // anew; only the HUD's lock of the view is put back once the camp is at rest.
@@ -325,7 +312,7 @@ class DragonMissionErrand final : public CampErrand {
     }
     // A tip or a dialog of something else in the way of the beacon's tap is read or closed, or
     // waited for a while.
-    if (std::optional<std::string> tip = ReadATip()) return tip;
+    if (std::optional<std::string> tip = errand::ReadATip()) return tip;
     if (!errand::InTheCamp()) {
       if (std::optional<std::string> close = CloseADialogInTheWay()) return close;
       if (++m_waits < kMostWaits) return errand::Wait(1.0);
