@@ -4,7 +4,8 @@
 // 200 (and 2,000) templates with long names through the merge batches, which the size cap splits
 // into batches of about 190 templates, against counting the same merges in a plain map. Either way
 // nearly every merge starts a template in its batch, so the same work per merge: the 2,000 / 200
-// ratio near 1 shows adds stay O(1), and no batch's estimate passes the cap.
+// ratio near 1 shows adds stay O(1), and no batch's estimate passes the cap. Goal: the batches within
+// 3x of the plain map.
 
 #include <benchmark/benchmark.h>
 
@@ -199,7 +200,7 @@ BENCHMARK(BM_PlainCounterMap)->Arg(200)->Arg(2000);
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_LegacyMergeEvent", "BM_PlainMergeFill"},
-                                       {"BM_ConsolidatorMerges/200", "BM_PlainCounterMap/200"},
-                                       {"BM_ConsolidatorMerges/2000", "BM_PlainCounterMap/2000"},
+                                       {"BM_ConsolidatorMerges/200", "BM_PlainCounterMap/200", 3.0},
+                                       {"BM_ConsolidatorMerges/2000", "BM_PlainCounterMap/2000", 3.0},
                                        {"BM_ConsolidatorMerges/2000", "BM_ConsolidatorMerges/200"}});
 }

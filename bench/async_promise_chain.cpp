@@ -1,7 +1,7 @@
 // The start-up path in miniature: 65 load steps, each a chain of already-settled promise steps
 // (status, run, analytics, finish, success, failure handler), against calling the same step
 // functions directly under one try/catch. Also a task continuation on a completed task against a
-// direct call.
+// direct call (goal: within 10x of it).
 
 #include <cstdint>
 #include <exception>
@@ -107,5 +107,5 @@ BENCHMARK(BM_DirectContinuation);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(
-      argc, argv, {{"BM_PromiseChain", "BM_DirectCalls"}, {"BM_TaskContinuation", "BM_DirectContinuation"}});
+      argc, argv, {{"BM_PromiseChain", "BM_DirectCalls"}, {"BM_TaskContinuation", "BM_DirectContinuation", 10.0}});
 }

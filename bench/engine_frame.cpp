@@ -1,7 +1,8 @@
 // One engine frame over 10,000 and 100,000 components doing a small piece of work each, against a
 // plain loop calling the same components' Update through a vector of pointers (the same objects, the
 // same virtual calls, no engine) and against a loop doing the same work over a vector of records.
-// The frame also shows its heap allocations ("allocs_per_frame").
+// The frame also shows its heap allocations ("allocs_per_frame"). Goal: the frame over 100,000
+// components within 1.2x of the plain loop through pointers.
 //
 // A memory floor: the same work through a vector of pointers to records of a component's size, each
 // its own slot of a slab as components are placed, touching one cache line of each. Any frame that
@@ -97,7 +98,7 @@ BENCHMARK(BM_MemoryFloor)->Arg(10'000)->Arg(100'000);
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_EngineFrame/10000", "BM_ComponentLoop/10000"},
-                                       {"BM_EngineFrame/100000", "BM_ComponentLoop/100000"},
+                                       {"BM_EngineFrame/100000", "BM_ComponentLoop/100000", 1.2},
                                        {"BM_EngineFrame/10000", "BM_PlainLoop/10000"},
                                        {"BM_EngineFrame/100000", "BM_PlainLoop/100000"},
                                        {"BM_EngineFrame/10000", "BM_MemoryFloor/10000"},

@@ -1,5 +1,6 @@
 // A log call below the threshold (Info under the inherited Warn) against building the same line's
-// message text, which is the work the threshold check saves, and against the bare level comparison.
+// message text, which is the work the threshold check saves, and against the bare level comparison
+// (goal: within 2x of it).
 
 #include <atomic>
 #include <string>
@@ -57,5 +58,5 @@ BENCHMARK(BM_BareLevelCheck);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(
-      argc, argv, {{"BM_DisabledLogCall", "BM_FormatSameMessage"}, {"BM_DisabledLogCall", "BM_BareLevelCheck"}});
+      argc, argv, {{"BM_DisabledLogCall", "BM_FormatSameMessage"}, {"BM_DisabledLogCall", "BM_BareLevelCheck", 2.0}});
 }

@@ -1,6 +1,7 @@
 // The on-device name check and the address mask: 10,000 clean names of 30 characters checked
 // against a word list of 1,500 fragments (every substring looked up, as no fragment is found),
-// against one plain hash-set probe per name; and masking a 200-word chat line against copying it.
+// against one plain hash-set probe per name; and masking a 200-word chat line against copying it
+// (goal: within 10x of the copy).
 
 #include <random>
 #include <string>
@@ -102,5 +103,5 @@ BENCHMARK(BM_CopyLine);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_IsProfane", "BM_HashSetProbe"}, {"BM_FilterUrls", "BM_CopyLine"}});
+                                      {{"BM_IsProfane", "BM_HashSetProbe"}, {"BM_FilterUrls", "BM_CopyLine", 10.0}});
 }

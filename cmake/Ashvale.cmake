@@ -107,6 +107,23 @@ function(ashvale_test_paths target)
   target_compile_options(${target} PRIVATE -include "${header}")
 endfunction()
 
+# The symbolizer of the compiler's own LLVM, with which the sanitizers' reports name file and line
+# (the runtime refuses another version's, such as an older unversioned llvm-symbolizer on the path).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  string(REGEX MATCH "^[0-9]+" _ashvale_llvm_major "${CMAKE_CXX_COMPILER_VERSION}")
+  get_filename_component(_ashvale_compiler_dir "${CMAKE_CXX_COMPILER}" REALPATH)
+  get_filename_component(_ashvale_compiler_dir "${_ashvale_compiler_dir}" DIRECTORY)
+  find_program(ASHVALE_LLVM_SYMBOLIZER NAMES llvm-symbolizer
+               PATHS "${_ashvale_compiler_dir}" "/usr/lib/llvm-${_ashvale_llvm_major}/bin" NO_DEFAULT_PATH)
+  if(NOT ASHVALE_LLVM_SYMBOLIZER)
+    find_program(ASHVALE_LLVM_SYMBOLIZER NAMES llvm-symbolizer-${_ashvale_llvm_major})
+  endif()
+  if(NOT ASHVALE_LLVM_SYMBOLIZER)
+    message(WARNING "No llvm-symbolizer of LLVM ${_ashvale_llvm_major} (scripts/setup installs it): "
+                    "sanitizer reports will show addresses without file and line")
+  endif()
+endif()
+
 # ashvale_tests(<name> [THREADED] DEPS <targets...> [PATHS <NAME> <value>...])
 # Builds every .cpp of tests/<name>/ into <name>_tests and registers its cases with CTest. Its
 # sources see ASHVALE_CONTENT_DIR, ASHVALE_FIXTURES_DIR and the PATHS given (ashvale_test_paths).
@@ -137,8 +154,18 @@ function(ashvale_tests name)
   if(ARG_THREADED)
     set(labels tsan)
   endif()
-  # List values inside PROPERTIES must keep their semicolons escaped.
-  set(environment "ASAN_OPTIONS=detect_leaks=1\\;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\\;TSAN_OPTIONS=halt_on_error=1")
+  # List values inside PROPERTIES must keep their semicolons escaped. The sanitizers symbolize with
+  # the compiler's own llvm-symbolizer; the programs the tests start (the game, the services) inherit
+  # the same environment.
+  set(symbolizer "")
+  set(symbolizer_paths "")
+  if(ASHVALE_LLVM_SYMBOLIZER)
+    set(symbolizer ":external_symbolizer_path=${ASHVALE_LLVM_SYMBOLIZER}")
+    foreach(tool ASAN LSAN UBSAN TSAN)
+      string(APPEND symbolizer_paths "\\;${tool}_SYMBOLIZER_PATH=${ASHVALE_LLVM_SYMBOLIZER}")
+    endforeach()
+  endif()
+  set(environment "ASAN_OPTIONS=detect_leaks=1${symbolizer}\\;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${symbolizer}\\;TSAN_OPTIONS=halt_on_error=1${symbolizer}${symbolizer_paths}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
 endfunction()

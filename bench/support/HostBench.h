@@ -140,8 +140,8 @@ struct HostedBenchmarks {
   // Called in the running host after the hosted benchmarks: what they made of the host's objects
   // goes before the host stops.
   std::function<void()> afterHosted;
-  // Pairs of (measured, baseline) benchmark names for the ratios.
-  std::vector<std::pair<std::string, std::string>> ratios;
+  // The ratios to print, each a (measured, baseline) pair of benchmark names and its goal if any.
+  std::vector<bench_support::Ratio> ratios;
 };
 
 namespace hosted_detail {

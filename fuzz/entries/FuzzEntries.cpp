@@ -63,6 +63,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Shop.h"
+#include "NumberReaderEntries.h"
 #include "OutsideAnswerEntries.h"
 #include "UiTapEntries.h"
 #include "StoredBytesEntries.h"
@@ -296,12 +297,14 @@ constexpr std::array<FuzzEntry, 19> kParserEntries{{
 }};
 
 // The parser entries, then those of the stored bytes met at start-up, then those of the answers,
-// documents and feature rows met after it, then the player's taps.
+// documents and feature rows met after it, then those of the numbers that count or price things,
+// then the player's taps.
 const std::vector<FuzzEntry>& AllEntries() {
   static const std::vector<FuzzEntry> entries = [] {
     std::vector<FuzzEntry> all(kParserEntries.begin(), kParserEntries.end());
     all.insert(all.end(), StoredBytesEntries().begin(), StoredBytesEntries().end());
     all.insert(all.end(), OutsideAnswerEntries().begin(), OutsideAnswerEntries().end());
+    all.insert(all.end(), NumberReaderEntries().begin(), NumberReaderEntries().end());
     all.insert(all.end(), UiTapEntries().begin(), UiTapEntries().end());
     return all;
   }();

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include <limits>
+#include "core/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 #include <fstream>
@@ -64,15 +65,7 @@ std::optional<bool> SettingsFile::GetBool(std::string_view pointer) const {
 std::optional<std::int32_t> SettingsFile::GetInt(std::string_view pointer) const {
   const auto* value = Find(pointer);
   if (!value || !value->is_number_integer()) return std::nullopt;
-  if (value->is_number_unsigned()) {
-    const auto number = value->get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-    return static_cast<std::int32_t>(number);
-  }
-  const auto number = value->get<std::int64_t>();
-  if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(number);
+  return JsonIntegerOf<std::int32_t>(*value);
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> SettingsFile::GetStringMap(

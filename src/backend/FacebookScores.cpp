@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DateTimeUtils.h"
+#include "core/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
 namespace ashvale {
@@ -67,8 +68,10 @@ void ScoreImplementation::FetchScores(std::function<void(const Scores&)> success
           if (!entry.is_object()) continue;
           const auto user = entry.find("user");
           const auto score = entry.find("score");
-          if (user == entry.end() || !user->is_object() || score == entry.end() || !score->is_number_integer()) {
-            m_logger.Warn("{0}", "A score entry without a user or an integer score is skipped");
+          const std::optional<std::int64_t> points =
+              score == entry.end() || !score->is_number_integer() ? std::nullopt : JsonIntegerOf<std::int64_t>(*score);
+          if (user == entry.end() || !user->is_object() || !points) {
+            m_logger.Warn("{0}", "A score entry without a user or a 64-bit integer score is skipped");
             continue;
           }
           const auto id = user->find("id");
@@ -78,7 +81,7 @@ void ScoreImplementation::FetchScores(std::function<void(const Scores&)> success
             m_logger.Warn("{0}", "A user named twice in the scores keeps the first score");
             continue;
           }
-          scores.emplace_back(userId, score->get<std::int64_t>());
+          scores.emplace_back(userId, *points);
         }
         success(scores);
       });

@@ -10,6 +10,7 @@
 #include "app/Context.h"
 #include "backend/PictovellServiceConsts.h"
 #include "core/DateTimeUtils.h"
+#include "core/JsonInteger.h"
 #include "core/QVErrorRepository.h"
 #include "core/SceneAttachment.h"
 #include "platform/engine/Routine.h"
@@ -108,6 +109,22 @@ void PictovellService::Start() {
     return;
   }
   m_started = true;
+  if (m_accountService) {
+    // Calls wait for this run's sign-in, so that they carry a token the service accepts; when the
+    // sign-in fails they go with the token held from before, if there is one.
+    m_signedInHandler = IQVAccountService::AuthenticatedEvent::Handler(
+        [this, alive = m_alive](IQVAccountService*, const QVAccountAuthenticateEventArgs&) {
+          if (*alive) ReleaseWaiting();
+        });
+    m_signInFailedHandler = IQVAccountService::AuthenticationFailedEvent::Handler(
+        [this, alive = m_alive](IQVAccountService*, const QVAccountErrorEventArgs&) {
+          if (!*alive || m_accountService->GetQVAccountToken().empty()) return;
+          m_logger.Warn("{0}", "The account sign-in failed; report calls go with the account token held from before");
+          ReleaseWaiting();
+        });
+    m_accountService->AddAuthenticated(m_signedInHandler);
+    m_accountService->AddAuthenticationFailed(m_signInFailedHandler);
+  }
   m_userStateData = LoadUserState();
   m_reportedUsers = LoadMap(Consts::PersistencyReportedUsersInfo);
   m_reportedGroups = LoadMap(Consts::PersistencyReportedGroupsInfo);
@@ -121,6 +138,11 @@ void PictovellService::Start() {
 
 void PictovellService::Destroy() {
   if (!m_started) return;
+  if (m_accountService) {
+    m_accountService->RemoveAuthenticated(m_signedInHandler);
+    m_accountService->RemoveAuthenticationFailed(m_signInFailedHandler);
+  }
+  m_waitingForSignIn.clear();
   SaveMap(m_reportedUsers, Consts::PersistencyReportedUsersInfo, Consts::Config::UserReportTimeLimitSeconds());
   SaveMap(m_reportedGroups, Consts::PersistencyReportedGroupsInfo, Consts::Config::GroupReportTimeLimitSeconds());
   SaveMap(m_reportedMessages, Consts::PersistencyReportedMessagesInfo,
@@ -153,22 +175,24 @@ void PictovellService::ReportUser(const std::string& reportedUserId, const Repor
                                   ErrorCallback errorCallback) {
   auto request = ReportRequest<Pictovell::ReportUserRequest>(UserId(), reason, language);
   request.reportedUserId = reportedUserId;
-  m_apiAdapter->SubmitUserReport(
-      request,
-      [this, alive = m_alive, reportedUserId, reason, successCallback](const Pictovell::ReportUserResponse&) {
-        if (!*alive) return;
-        StampReport(m_reportedUsers, Consts::PersistencyReportedUsersInfo, reportedUserId,
-                    Consts::Config::UserReportTimeLimitSeconds());
-        if (successCallback) successCallback();
-        m_analyticsService->TrackEvent(Consts::Analytics::ReportUserComplaints,
-                                       {{Consts::Analytics::ReportedUserId, reportedUserId},
-                                        {Consts::Analytics::ReasonId, reason.id},
-                                        {Consts::Analytics::OtherDetails, reason.userText}});
-      },
-      [errorCallback](const RestErrorResponse& error) {
-        if (errorCallback) errorCallback(error.errorCode);
-      },
-      ResponseValidation::Skip);
+  WhenSignedIn([=, this] {
+    m_apiAdapter->SubmitUserReport(
+        request,
+        [this, alive = m_alive, reportedUserId, reason, successCallback](const Pictovell::ReportUserResponse&) {
+          if (!*alive) return;
+          StampReport(m_reportedUsers, Consts::PersistencyReportedUsersInfo, reportedUserId,
+                      Consts::Config::UserReportTimeLimitSeconds());
+          if (successCallback) successCallback();
+          m_analyticsService->TrackEvent(Consts::Analytics::ReportUserComplaints,
+                                         {{Consts::Analytics::ReportedUserId, reportedUserId},
+                                          {Consts::Analytics::ReasonId, reason.id},
+                                          {Consts::Analytics::OtherDetails, reason.userText}});
+        },
+        [errorCallback](const RestErrorResponse& error) {
+          if (errorCallback) errorCallback(error.errorCode);
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 void PictovellService::ReportGroup(const std::string& reportedGroupId, const ReportReason& reason,
@@ -176,22 +200,24 @@ void PictovellService::ReportGroup(const std::string& reportedGroupId, const Rep
                                    ErrorCallback errorCallback) {
   auto request = ReportRequest<Pictovell::ReportGroupRequest>(UserId(), reason, language);
   request.reportedGroupId = reportedGroupId;
-  m_apiAdapter->SubmitGroupReport(
-      request,
-      [this, alive = m_alive, reportedGroupId, reason, successCallback](const Pictovell::ReportGroupResponse&) {
-        if (!*alive) return;
-        StampReport(m_reportedGroups, Consts::PersistencyReportedGroupsInfo, reportedGroupId,
-                    Consts::Config::GroupReportTimeLimitSeconds());
-        if (successCallback) successCallback();
-        m_analyticsService->TrackEvent(Consts::Analytics::ReportGroupComplaints,
-                                       {{Consts::Analytics::ReportedGroupId, reportedGroupId},
-                                        {Consts::Analytics::ReasonId, reason.id},
-                                        {Consts::Analytics::OtherDetails, reason.userText}});
-      },
-      [errorCallback](const RestErrorResponse& error) {
-        if (errorCallback) errorCallback(error.errorCode);
-      },
-      ResponseValidation::Skip);
+  WhenSignedIn([=, this] {
+    m_apiAdapter->SubmitGroupReport(
+        request,
+        [this, alive = m_alive, reportedGroupId, reason, successCallback](const Pictovell::ReportGroupResponse&) {
+          if (!*alive) return;
+          StampReport(m_reportedGroups, Consts::PersistencyReportedGroupsInfo, reportedGroupId,
+                      Consts::Config::GroupReportTimeLimitSeconds());
+          if (successCallback) successCallback();
+          m_analyticsService->TrackEvent(Consts::Analytics::ReportGroupComplaints,
+                                         {{Consts::Analytics::ReportedGroupId, reportedGroupId},
+                                          {Consts::Analytics::ReasonId, reason.id},
+                                          {Consts::Analytics::OtherDetails, reason.userText}});
+        },
+        [errorCallback](const RestErrorResponse& error) {
+          if (errorCallback) errorCallback(error.errorCode);
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 void PictovellService::ReportMessage(const std::string& reportedMessageId, const ReportReason& reason,
@@ -202,22 +228,24 @@ void PictovellService::ReportMessage(const std::string& reportedMessageId, const
   request.reportedMessageId = reportedMessageId;
   request.groupId = groupId;
   request.payload = payload;
-  m_apiAdapter->SubmitMessageReport(
-      request,
-      [this, alive = m_alive, reportedMessageId, reason, successCallback](const Pictovell::ReportMessageResponse&) {
-        if (!*alive) return;
-        StampReport(m_reportedMessages, Consts::PersistencyReportedMessagesInfo, reportedMessageId,
-                    Consts::Config::MessageReportTimeLimitSeconds());
-        if (successCallback) successCallback();
-        m_analyticsService->TrackEvent(Consts::Analytics::ReportMessageComplaints,
-                                       {{Consts::Analytics::ReportedMessageId, reportedMessageId},
-                                        {Consts::Analytics::ReasonId, reason.id},
-                                        {Consts::Analytics::OtherDetails, reason.userText}});
-      },
-      [errorCallback](const RestErrorResponse& error) {
-        if (errorCallback) errorCallback(error.errorCode);
-      },
-      ResponseValidation::Skip);
+  WhenSignedIn([=, this] {
+    m_apiAdapter->SubmitMessageReport(
+        request,
+        [this, alive = m_alive, reportedMessageId, reason, successCallback](const Pictovell::ReportMessageResponse&) {
+          if (!*alive) return;
+          StampReport(m_reportedMessages, Consts::PersistencyReportedMessagesInfo, reportedMessageId,
+                      Consts::Config::MessageReportTimeLimitSeconds());
+          if (successCallback) successCallback();
+          m_analyticsService->TrackEvent(Consts::Analytics::ReportMessageComplaints,
+                                         {{Consts::Analytics::ReportedMessageId, reportedMessageId},
+                                          {Consts::Analytics::ReasonId, reason.id},
+                                          {Consts::Analytics::OtherDetails, reason.userText}});
+        },
+        [errorCallback](const RestErrorResponse& error) {
+          if (errorCallback) errorCallback(error.errorCode);
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 bool PictovellService::CanReportUser(const std::string& reportedUserId) {
@@ -261,28 +289,30 @@ void PictovellService::SyncUserStateDataWithServer(UserStateCallback stateCallba
   if (m_isUserStateDataSyncInProgress) return;
   m_isUserStateDataSyncInProgress = true;
   if (!m_userStateData) m_userStateData = UserStateData(Consts::State::Clear, std::nullopt);
-  m_apiAdapter->GetUserState(
-      request,
-      [this, alive = m_alive, stateCallback](const Pictovell::UserStateResponse& response) {
-        if (!*alive) return;
-        m_isUserStateDataSyncInProgress = false;
-        m_userStateDataSyncIndex = 0;
-        m_userStateData = UserStateData(response.incidentTag, response.isInformed, response.reasonId, response.state,
-                                        response.expireTimeStamp);
-        SaveUserState();
-        if (stateCallback) stateCallback(*m_userStateData);
-      },
-      [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
-        if (!*alive) return;
-        const int delay = Consts::GetCoolDownDurationSeconds(m_userStateDataSyncIndex);
-        LogRetry(m_logger, error, "syncUserStateData failed. Will try again in {0} secs. Details: {1} ", delay);
-        AfterGameSeconds(delay, [this, stateCallback, request] {
+  WhenSignedIn([=, this] {
+    m_apiAdapter->GetUserState(
+        request,
+        [this, alive = m_alive, stateCallback](const Pictovell::UserStateResponse& response) {
+          if (!*alive) return;
           m_isUserStateDataSyncInProgress = false;
-          SyncUserStateDataWithServer(stateCallback, request);
-        });
-        ++m_userStateDataSyncIndex;
-      },
-      ResponseValidation::Skip);
+          m_userStateDataSyncIndex = 0;
+          m_userStateData = UserStateData(response.incidentTag, response.isInformed, response.reasonId, response.state,
+                                          response.expireTimeStamp);
+          SaveUserState();
+          if (stateCallback) stateCallback(*m_userStateData);
+        },
+        [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
+          if (!*alive) return;
+          const int delay = Consts::GetCoolDownDurationSeconds(m_userStateDataSyncIndex);
+          LogRetry(m_logger, error, "syncUserStateData failed. Will try again in {0} secs. Details: {1} ", delay);
+          AfterGameSeconds(delay, [this, stateCallback, request] {
+            m_isUserStateDataSyncInProgress = false;
+            SyncUserStateDataWithServer(stateCallback, request);
+          });
+          ++m_userStateDataSyncIndex;
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 void PictovellService::SetUserInformed(const PictovellPayload& payload) {
@@ -307,34 +337,36 @@ void PictovellService::SetUserIncidentTagInformed(const std::string& tag, const 
   Pictovell::UserInformedRequest request(UserId(), Consts::SdkVersion);
   request.incidentTag = tag;
   request.payload = payload;
-  m_apiAdapter->SetUserInformed(
-      request,
-      [this, alive = m_alive, tag](const Pictovell::UserInformedResponse& response) {
-        if (!*alive) return;
-        const auto pending = std::find(m_userIncidentTagsToInform.begin(), m_userIncidentTagsToInform.end(), tag);
-        if (pending != m_userIncidentTagsToInform.end()) {
-          m_userIncidentTagsToInform.erase(pending);
-          if (m_userIncidentTagsToInform.empty()) m_userIncidentTagPayloadToInform = std::nullopt;
-          SaveUserTags();
-        }
-        std::optional<std::string> reason = m_userStateData ? m_userStateData->reasonId : std::nullopt;
-        m_userStateData = UserStateData(response.incidentTag, true, reason, response.newState,
-                                        response.expireTimeStamp);
-        m_analyticsService->TrackEvent(Consts::Analytics::ReportUserState,
-                                       {{Consts::Analytics::ActionType, std::string(Consts::Analytics::GetInformed)},
-                                        {Consts::Analytics::PrevState, response.previousState},
-                                        {Consts::Analytics::NewState, response.newState},
-                                        {Consts::Analytics::ReasonId, m_userStateData->reasonId}});
-      },
-      [this, alive = m_alive, tag, payload](const RestErrorResponse& error) {
-        if (!*alive) return;
-        int& count = m_userIncidentTagsInformIndexes[tag];
-        const int delay = Consts::GetCoolDownDurationSeconds(count);
-        LogRetry(m_logger, error, "setUserIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
-        AfterGameSeconds(delay, [this, tag, payload] { SetUserIncidentTagInformed(tag, payload); });
-        ++count;
-      },
-      ResponseValidation::Skip);
+  WhenSignedIn([=, this] {
+    m_apiAdapter->SetUserInformed(
+        request,
+        [this, alive = m_alive, tag](const Pictovell::UserInformedResponse& response) {
+          if (!*alive) return;
+          const auto pending = std::find(m_userIncidentTagsToInform.begin(), m_userIncidentTagsToInform.end(), tag);
+          if (pending != m_userIncidentTagsToInform.end()) {
+            m_userIncidentTagsToInform.erase(pending);
+            if (m_userIncidentTagsToInform.empty()) m_userIncidentTagPayloadToInform = std::nullopt;
+            SaveUserTags();
+          }
+          std::optional<std::string> reason = m_userStateData ? m_userStateData->reasonId : std::nullopt;
+          m_userStateData = UserStateData(response.incidentTag, true, reason, response.newState,
+                                          response.expireTimeStamp);
+          m_analyticsService->TrackEvent(Consts::Analytics::ReportUserState,
+                                         {{Consts::Analytics::ActionType, std::string(Consts::Analytics::GetInformed)},
+                                          {Consts::Analytics::PrevState, response.previousState},
+                                          {Consts::Analytics::NewState, response.newState},
+                                          {Consts::Analytics::ReasonId, m_userStateData->reasonId}});
+        },
+        [this, alive = m_alive, tag, payload](const RestErrorResponse& error) {
+          if (!*alive) return;
+          int& count = m_userIncidentTagsInformIndexes[tag];
+          const int delay = Consts::GetCoolDownDurationSeconds(count);
+          LogRetry(m_logger, error, "setUserIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
+          AfterGameSeconds(delay, [this, tag, payload] { SetUserIncidentTagInformed(tag, payload); });
+          ++count;
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 // ---- Den states ----
@@ -357,27 +389,29 @@ void PictovellService::SyncGroupStateDataWithServer(GroupStateCallback stateCall
                                                     const Pictovell::GroupStateRequest& request) {
   if (m_isGroupStateDataSyncInProgress) return;
   m_isGroupStateDataSyncInProgress = true;
-  m_apiAdapter->GetGroupState(
-      request,
-      [this, alive = m_alive, stateCallback, groupId = request.groupId](const Pictovell::GroupStateResponse& response) {
-        if (!*alive) return;
-        m_isGroupStateDataSyncInProgress = false;
-        m_groupStateDataSyncIndex = 0;
-        GroupStateData state(response.incidentTag, response.isInformed, response.reasonId, response.state, groupId);
-        m_groupStateData[groupId] = state;
-        if (stateCallback) stateCallback(state);
-      },
-      [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
-        if (!*alive) return;
-        const int delay = Consts::GetCoolDownDurationSeconds(m_groupStateDataSyncIndex);
-        LogRetry(m_logger, error, "syncGroupStateData failed. Will try again in {0} secs. Details: {1} ", delay);
-        AfterGameSeconds(delay, [this, stateCallback, request] {
+  WhenSignedIn([=, this] {
+    m_apiAdapter->GetGroupState(
+        request,
+        [this, alive = m_alive, stateCallback, groupId = request.groupId](const Pictovell::GroupStateResponse& response) {
+          if (!*alive) return;
           m_isGroupStateDataSyncInProgress = false;
-          SyncGroupStateDataWithServer(stateCallback, request);
-        });
-        ++m_groupStateDataSyncIndex;
-      },
-      ResponseValidation::Skip);
+          m_groupStateDataSyncIndex = 0;
+          GroupStateData state(response.incidentTag, response.isInformed, response.reasonId, response.state, groupId);
+          m_groupStateData[groupId] = state;
+          if (stateCallback) stateCallback(state);
+        },
+        [this, alive = m_alive, stateCallback, request](const RestErrorResponse& error) {
+          if (!*alive) return;
+          const int delay = Consts::GetCoolDownDurationSeconds(m_groupStateDataSyncIndex);
+          LogRetry(m_logger, error, "syncGroupStateData failed. Will try again in {0} secs. Details: {1} ", delay);
+          AfterGameSeconds(delay, [this, stateCallback, request] {
+            m_isGroupStateDataSyncInProgress = false;
+            SyncGroupStateDataWithServer(stateCallback, request);
+          });
+          ++m_groupStateDataSyncIndex;
+        },
+        ResponseValidation::Skip);
+  });
 }
 
 void PictovellService::SetGroupInformed(const std::string& groupId) {
@@ -411,39 +445,55 @@ void PictovellService::SetGroupInformed(const std::string& groupId) {
 void PictovellService::SetGroupIncidentTagInformed(const std::string& tag) {
   Pictovell::GroupInformedRequest request(UserId(), Consts::SdkVersion);
   request.incidentTag = tag;
-  m_apiAdapter->SetGroupInformed(
-      request,
-      [this, alive = m_alive, tag](const Pictovell::GroupInformedResponse& response) {
-        if (!*alive) return;
-        const auto pending = std::find(m_groupIncidentTagsToInform.begin(), m_groupIncidentTagsToInform.end(), tag);
-        if (pending != m_groupIncidentTagsToInform.end()) {
-          m_groupIncidentTagsToInform.erase(pending);
-          SaveGroupTags();
-        }
-        // The den whose state carries the tag; a tag resent at start may belong to none held yet,
-        // and then only the pending list changes.
-        std::optional<std::string> reason;
-        for (auto& [groupId, state] : m_groupStateData) {
-          if (state.incidentTag != tag) continue;
-          reason = state.reasonId;
-          state = GroupStateData(response.incidentTag, true, reason, response.newState, groupId);
-          break;
-        }
-        m_analyticsService->TrackEvent(Consts::Analytics::ReportGroupState,
-                                       {{Consts::Analytics::ActionType, std::string(Consts::Analytics::GetInformed)},
-                                        {Consts::Analytics::PrevState, response.previousState},
-                                        {Consts::Analytics::NewState, response.newState},
-                                        {Consts::Analytics::ReasonId, reason}});
-      },
-      [this, alive = m_alive, tag](const RestErrorResponse& error) {
-        if (!*alive) return;
-        int& count = m_groupIncidentTagsInformIndexes[tag];
-        const int delay = Consts::GetCoolDownDurationSeconds(count);
-        LogRetry(m_logger, error, "setGroupIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
-        AfterGameSeconds(delay, [this, tag] { SetGroupIncidentTagInformed(tag); });
-        ++count;
-      },
-      ResponseValidation::Skip);
+  WhenSignedIn([=, this] {
+    m_apiAdapter->SetGroupInformed(
+        request,
+        [this, alive = m_alive, tag](const Pictovell::GroupInformedResponse& response) {
+          if (!*alive) return;
+          const auto pending = std::find(m_groupIncidentTagsToInform.begin(), m_groupIncidentTagsToInform.end(), tag);
+          if (pending != m_groupIncidentTagsToInform.end()) {
+            m_groupIncidentTagsToInform.erase(pending);
+            SaveGroupTags();
+          }
+          // The den whose state carries the tag; a tag resent at start may belong to none held yet,
+          // and then only the pending list changes.
+          std::optional<std::string> reason;
+          for (auto& [groupId, state] : m_groupStateData) {
+            if (state.incidentTag != tag) continue;
+            reason = state.reasonId;
+            state = GroupStateData(response.incidentTag, true, reason, response.newState, groupId);
+            break;
+          }
+          m_analyticsService->TrackEvent(Consts::Analytics::ReportGroupState,
+                                         {{Consts::Analytics::ActionType, std::string(Consts::Analytics::GetInformed)},
+                                          {Consts::Analytics::PrevState, response.previousState},
+                                          {Consts::Analytics::NewState, response.newState},
+                                          {Consts::Analytics::ReasonId, reason}});
+        },
+        [this, alive = m_alive, tag](const RestErrorResponse& error) {
+          if (!*alive) return;
+          int& count = m_groupIncidentTagsInformIndexes[tag];
+          const int delay = Consts::GetCoolDownDurationSeconds(count);
+          LogRetry(m_logger, error, "setGroupIncidentTagInformed failed. Will try again in {0} secs. Details: {1} ", delay);
+          AfterGameSeconds(delay, [this, tag] { SetGroupIncidentTagInformed(tag); });
+          ++count;
+        },
+        ResponseValidation::Skip);
+  });
+}
+
+void PictovellService::WhenSignedIn(std::function<void()> send) {
+  if (!m_accountService || (m_signedIn && !m_accountService->GetQVAccountToken().empty())) {
+    send();
+    return;
+  }
+  m_waitingForSignIn.push_back(std::move(send));
+}
+
+void PictovellService::ReleaseWaiting() {
+  m_signedIn = true;
+  std::vector<std::function<void()>> waiting = std::exchange(m_waitingForSignIn, {});
+  for (std::function<void()>& send : waiting) WhenSignedIn(std::move(send));
 }
 
 void PictovellService::AfterGameSeconds(int seconds, std::function<void()> action) {
@@ -460,19 +510,24 @@ PictovellService::StampMap PictovellService::LoadMap(const char* key) {
   const std::string text = m_persistencyService->GetString(key, "");
   if (text.empty()) return map;
   const Json json = Json::parse(text, nullptr, false);
-  if (json.is_object()) {
-    bool fits = true;
-    for (const auto& [id, stamp] : json.items()) {
-      if (!stamp.is_number_integer()) {
-        fits = false;
-        break;
-      }
-      map[id] = stamp.get<std::int64_t>();
-    }
-    if (fits) return map;
+  if (!json.is_object()) {
+    m_logger.Error("The stored value {0} does not read; it starts empty", key);
+    return {};
   }
-  m_logger.Error("The stored value {0} does not read; it starts empty", key);
-  return {};
+  // A stamp is a report's Unix second; one that is no whole number within the range of dates is
+  // dropped (that id may be reported again), so that no age reckoned from it overflows.
+  std::size_t dropped = 0;
+  for (const auto& [id, stamp] : json.items()) {
+    const std::optional<std::int64_t> second = JsonIntegerOf<std::int64_t>(stamp);
+    if (!second || *second < 0 || *second > Consts::MaxStoredTimestamp) {
+      ++dropped;
+      continue;
+    }
+    map[id] = *second;
+  }
+  if (dropped > 0)
+    m_logger.Error("The stored value {0} does not read for {1} id(s); their report times are dropped", key, dropped);
+  return map;
 }
 
 void PictovellService::SaveMap(StampMap& map, const char* key, std::int64_t limitSeconds) {
@@ -493,12 +548,16 @@ std::optional<UserStateData> PictovellService::LoadUserState() {
     if (json.is_object() && json.contains("state") && json["state"].is_string()) {
       std::optional<std::int64_t> expire;
       if (json.contains("expireTimestamp") && !json["expireTimestamp"].is_null())
-        expire = json["expireTimestamp"].get<std::int64_t>();
+        expire = ReadJsonInteger<std::int64_t>(json["expireTimestamp"], "expireTimestamp");
       const bool informed = json.contains("isInformed") && !json["isInformed"].is_null() &&
                             json["isInformed"].get<bool>();
       return UserStateData(OptionalText(json, "incidentTag"), informed, OptionalText(json, "reasonId"),
                            json["state"].get<std::string>(), expire);
     }
+  } catch (const JsonIntegerError& error) {
+    m_logger.Error("The stored value {0} does not read ({1}); the state starts CLEAR", Consts::PersistencyUserStateData,
+                   error.what());
+    return fresh;
   } catch (const std::exception&) {
   }
   m_logger.Error("The stored value {0} does not read; the state starts CLEAR", Consts::PersistencyUserStateData);

@@ -11,6 +11,7 @@
 #include "app/IAnalyticsService.h"
 #include "app/IPersistencyService.h"
 #include "app/IPictovellService.h"
+#include "app/IQVAccountService.h"
 #include "app/IUserService.h"
 #include "backend/PictovellApiAdapter.h"
 #include "core/AbstractService.h"
@@ -23,7 +24,10 @@ namespace ashvale {
 // player's state is kept across runs; a den's state is kept in memory per den id. State fetches and
 // informed calls that fail are retried after 60, 300 and then every 600 s of game time; informed
 // tags still pending at exit are resent at the next start. Every stored value is a JSON text in the
-// preferences, flushed at once; one that does not read starts fresh (logged).
+// preferences, flushed at once; one that does not read starts fresh (logged). With an account
+// service, no call goes out before this run's sign-in has given the account token the report
+// service checks: calls made before wait, in order, and go once it succeeded (or, when it failed,
+// with the token held from an earlier run; without any token they keep waiting).
 class PictovellService final : public AbstractService, public IPictovellService {
  public:
   using Clock = std::function<std::int64_t()>;
@@ -37,7 +41,8 @@ class PictovellService final : public AbstractService, public IPictovellService 
   std::vector<ServiceDependency> Dependencies() override {
     return {ServiceDependency::Of<IPersistencyService>(m_persistencyService),
             ServiceDependency::Of<IUserService>(m_userService),
-            ServiceDependency::Of<IAnalyticsService>(m_analyticsService)};
+            ServiceDependency::Of<IAnalyticsService>(m_analyticsService),
+            ServiceDependency::Of<IQVAccountService>(m_accountService)};
   }
   void Awake() override {}
   void Start() override;
@@ -61,11 +66,14 @@ class PictovellService final : public AbstractService, public IPictovellService 
                      ErrorCallback errorCallback) override;
   bool CanReportMessage(const std::string& reportedMessageId) override;
 
-  // Tests set what the locator fills, and the clock of the report stamps.
-  void SetDependencies(IPersistencyService* persistency, IUserService* user, IAnalyticsService* analytics) {
+  // Tests set what the locator fills (without an account service calls go at once), and the clock
+  // of the report stamps.
+  void SetDependencies(IPersistencyService* persistency, IUserService* user, IAnalyticsService* analytics,
+                       IQVAccountService* account = nullptr) {
     m_persistencyService = persistency;
     m_userService = user;
     m_analyticsService = analytics;
+    m_accountService = account;
   }
   void SetClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -80,6 +88,10 @@ class PictovellService final : public AbstractService, public IPictovellService 
   void SyncGroupStateDataWithServer(GroupStateCallback stateCallback, const Pictovell::GroupStateRequest& request);
   void SetUserIncidentTagInformed(const std::string& tag, const PictovellPayload& payload);
   void SetGroupIncidentTagInformed(const std::string& tag);
+  // Runs the call now when it may go, else once the sign-in allows it.
+  void WhenSignedIn(std::function<void()> send);
+  // The sign-in is over: the waiting calls go, in order.
+  void ReleaseWaiting();
   // Runs the action after the seconds of game time, unless the service is gone by then.
   void AfterGameSeconds(int seconds, std::function<void()> action);
 
@@ -110,6 +122,11 @@ class PictovellService final : public AbstractService, public IPictovellService 
   std::vector<std::string> m_userIncidentTagsToInform;
   PictovellPayload m_userIncidentTagPayloadToInform;
   std::vector<std::string> m_groupIncidentTagsToInform;
+  // Calls made before the sign-in allowed them.
+  std::vector<std::function<void()>> m_waitingForSignIn;
+  bool m_signedIn = false;
+  IQVAccountService::AuthenticatedEvent::Handler m_signedInHandler;
+  IQVAccountService::AuthenticationFailedEvent::Handler m_signInFailedHandler;
   int m_userStateDataSyncIndex = 0;
   int m_groupStateDataSyncIndex = 0;
   bool m_isUserStateDataSyncInProgress = false;
@@ -120,6 +137,7 @@ class PictovellService final : public AbstractService, public IPictovellService 
   IPersistencyService* m_persistencyService = nullptr;
   IUserService* m_userService = nullptr;
   IAnalyticsService* m_analyticsService = nullptr;
+  IQVAccountService* m_accountService = nullptr;
 };
 
 }  // namespace ashvale

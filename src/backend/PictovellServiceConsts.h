@@ -23,6 +23,8 @@ struct PictovellServiceConsts {
   static constexpr const char* PersistencyGroupIncidentTagsToInform = "group_incident_tags_to_inform";
   static constexpr const char* PersistencyReportedMessagesInfo = "reported_messages_info";
 
+  // The last Unix second a stored report time may be (the end of the year 9999).
+  static constexpr std::int64_t MaxStoredTimestamp = 253'402'300'799;
   static constexpr std::int64_t DefaultUserReportTimeLimitSeconds = 86400;
   static constexpr std::int64_t DefaultGroupReportTimeLimitSeconds = 86400;
   static constexpr std::int64_t DefaultMessageReportTimeLimitSeconds = 86400;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Base64.h"
+#include "core/JsonInteger.h"
 
 namespace ashvale {
 
@@ -30,8 +31,9 @@ std::optional<QVAccountToken::Claims> QVAccountToken::JwtToClaims(const std::str
   const auto readInteger = [&json](const char* key, std::int64_t& into) {
     const auto found = json.find(key);
     if (found == json.end() || found->is_null()) return true;
-    if (!found->is_number_integer()) return false;
-    into = found->get<std::int64_t>();
+    const std::optional<std::int64_t> number = JsonIntegerOf<std::int64_t>(*found);
+    if (!number) return false;
+    into = *number;
     return true;
   };
   const auto readText = [&json](const char* key, std::optional<std::string>& into) {

@@ -17,6 +17,10 @@
 namespace ashvale {
 namespace {
 
+// The most entries one egg takes in a spawn pool (one per unit of weight): a larger weight is held
+// here so that a weight from outside data cannot ask for gigabytes.
+constexpr std::int32_t kMostPoolWeight = 1000;
+
 bool Listed(const std::optional<std::vector<std::string>>& names, const std::string& name) {
   return !names || std::find(names->begin(), names->end(), name) != names->end();
 }
@@ -68,7 +72,12 @@ std::vector<std::string> AVUtils::GetSpawnPool(const ItemCounts& owned, const st
     return found == owned.end() ? 0 : found->second;
   };
   for (const std::string& egg : eggNames) {
-    const std::int32_t weight = GetPoolWeight(egg, owned, poolWeights);
+    std::int32_t weight = GetPoolWeight(egg, owned, poolWeights);
+    if (weight > kMostPoolWeight) {
+      platform::EngineLog::LogError(
+          TextFormat::Format("Pool weight {0} of {1} is more than {2}; using {2}", weight, egg, kMostPoolWeight));
+      weight = kMostPoolWeight;
+    }
     platform::EngineLog::Log(
         TextFormat::Format("Populating Pool: {0} with {1} - User Has {2}", egg, weight, ownedOf(egg)));
     for (std::int32_t i = 0; i < weight; ++i) pool.push_back(egg);

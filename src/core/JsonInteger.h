@@ -6,9 +6,17 @@
 
 namespace ashvale {
 
+using platform::CheckedAdd;
+using platform::CheckedMultiply;
+using platform::CheckedSubtract;
+using platform::IntegerOfDouble;
+using platform::IntegerOfText;
 using platform::JsonIntegerError;
 using platform::JsonIntegerFault;
 using platform::JsonIntegerOf;
+using platform::JsonIntegerOrTextOf;
 using platform::ReadJsonInteger;
+using platform::SaturatingAdd;
+using platform::SaturatingSubtract;
 
 }  // namespace ashvale

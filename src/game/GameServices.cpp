@@ -558,6 +558,11 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner, m_chinaBackendUrl);
   purchaseLimit->SetUICallback(&ChinaAuthenticationService::ShowErrorPopup);
+  // The counters are the signed-in player's: each request carries the partner's login token.
+  purchaseLimit->SetLoginToken([partnerLogin = std::weak_ptr<YuvaloYuvanetAuthAndroidService>(yuvanetAuth)] {
+    const std::shared_ptr<YuvaloYuvanetAuthAndroidService> live = partnerLogin.lock();
+    return live ? live->LoginToken() : std::string();
+  });
   const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
   // The older backend's scene object: its client comes with the game-backend service here, so the
   // object carries nothing.

@@ -80,9 +80,15 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
   }
 
   // From now on every save of the essential files writes the live player record.
+  // A save asked for once the game root is gone writes no player file rather than read a destroyed
+  // root (a root that is not the game's own keeps the plain pointer).
   ILoadingGameRoot* game = m_game;
-  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [game]() -> QVSaveLoad::Record {
-    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, Preferences()));
+  const bool linked = GameRoot::Of(game) != nullptr;
+  const GameRootLink link = GameRoot::LinkOf(game);
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [game, linked, link]() -> QVSaveLoad::Record {
+    ILoadingGameRoot* live = linked ? link.Get() : game;
+    if (!live) return nullptr;
+    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(live, Preferences()));
   });
 
   if (m_onDailyQuestDataRecieved) m_onDailyQuestDataRecieved(dailyQuest ? &*dailyQuest : nullptr);

@@ -4,6 +4,7 @@
 
 #include "assets/RenderSnapshot.h"
 #include "board/DirectUpgradeObject.h"
+#include "core/JsonInteger.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
 #include "game/GameContext.h"
@@ -98,7 +99,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
     if (!funnel || !funnel->is_object() || !funnel->contains("RidReminder")) return std::nullopt;
     const nlohmann::json& minutes = (*funnel)["RidReminder"];
     if (!minutes.is_number_integer()) return std::nullopt;
-    return minutes.get<int>();
+    return JsonIntegerOf<int>(minutes);
   };
   Modal_ChinaIDCheck::RegisterTemplate(engine, std::move(reminder));
   Modal_ChinaAppleLoginPrompt::RegisterTemplate(engine);

@@ -94,6 +94,7 @@
 #include "platform/ui/UIDump.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
+#include "platform/ui/UISpace.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "services/compliance/EngineComplianceListenerService.h"
@@ -104,6 +105,7 @@
 #include "backend/cloud/QVCloudSaveManager.h"
 #include "backend/dens/chat/QVDensChat.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/remote/NkConnection.h"
 #include "save/remote/NkStorageSession.h"
 #include "services/IdLinkEvent.h"
 #include "ui/LanguageSelection.h"
@@ -198,6 +200,28 @@ std::string OutOfReach(const platform::UIDump::Reach& reach) {
   if (reach.status == Status::OffScreen) return "is off the screen at " + PointText(reach.point);
   if (reach.status == Status::Covered) return "is under " + reach.coveredBy + " at " + PointText(reach.point);
   return {};
+}
+
+// Seconds of play an await waits before the log says what it waits for and what is on top.
+constexpr double kAwaitReportSeconds = 30.0;
+
+// What a held await waits for and why it cannot pass, with what a player sees on top.
+std::string AwaitStandsText(platform::Engine& engine, const platform::TouchScriptPlayer& touches) {
+  const std::string path(touches.Awaiting());
+  const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
+  using Status = platform::UIDump::Reach::Status;
+  std::string text = path;
+  if (reach.status == Status::NoObject) {
+    text += " is not there";
+  } else if (reach.status == Status::NoRect) {
+    text += " has no place on the screen";
+  } else {
+    text += " " + OutOfReach(reach);
+  }
+  const platform::Rect screen = platform::UISpace::ScreenArea(engine);
+  const std::string top = platform::UIDump::TopmostAt(
+      engine, {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+  return text + "; on top at the screen's centre: " + (top.empty() ? std::string("no interface") : top);
 }
 
 }  // namespace
@@ -769,6 +793,19 @@ int RunHost(const HostOptions& options) {
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
       return UIPathReadyForTap(engine, path, waitLogged);
     });
+    touches->SetPointCheck([&engine](platform::Vector2 point, bool press) {
+      // Where a press at a cell lands other than on the board, the log says so: on the interface,
+      // which takes the touch as it would a finger's (a dialog closed by a tap outside it), or off
+      // the screen, where no finger can touch (the camp's camera moved the board away under a
+      // script written without a pan). A move of a finger already down may pass over the interface:
+      // the finger keeps what it pressed.
+      const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(engine, point);
+      using Status = platform::UIDump::Reach::Status;
+      if (reach.status == Status::OffScreen) return OutOfReach(reach) + ", where no finger can touch";
+      if (press && reach.status == Status::Covered)
+        return OutOfReach(reach) + ": the interface there takes the press, not the board";
+      return std::string();
+    });
     touches->SetTypeText(
         [&engine](std::string_view path, const std::string& text) { return TypeIntoUIPath(engine, path, text); });
     touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
@@ -782,6 +819,9 @@ int RunHost(const HostOptions& options) {
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
 
+  // The await step last reported as long held, and whether one ran past --script-timeout.
+  std::string awaitReported;
+  bool scriptTimedOut = false;
   UISnapshotSchedule snapshots(options.uiSnapshots);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -819,6 +859,19 @@ int RunHost(const HostOptions& options) {
       if (touches->Done())
         platform::EngineLog::Log("Host: touch script played to its end at " + SecondsText(touches->PlaySeconds()) +
                                  " s");
+      const double held = touches->AwaitHeldSeconds();
+      if (held >= kAwaitReportSeconds && awaitReported != touches->NextStepText()) {
+        awaitReported = touches->NextStepText();
+        platform::EngineLog::LogWarning("Host: touch script still waits at " + awaitReported + " after " +
+                                        SecondsText(held) + " s of play: " + AwaitStandsText(engine, *touches));
+      }
+      if (options.scriptTimeout && held > *options.scriptTimeout) {
+        platform::EngineLog::LogError("Host: touch script timed out at " + touches->NextStepText() + " after " +
+                                      SecondsText(held) + " s of play (--script-timeout): " +
+                                      AwaitStandsText(engine, *touches) + "; the run ends");
+        scriptTimedOut = true;
+        break;
+      }
     }
     engine.Advance(delta);
     ++frame;
@@ -853,7 +906,8 @@ int RunHost(const HostOptions& options) {
   s_session = nullptr;
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
-  return failed ? kSaveFailureExitCode : 0;
+  if (failed) return kSaveFailureExitCode;
+  return scriptTimedOut ? kScriptTimeoutExitCode : 0;
 }
 
 bool StoppedOnSaveFailure() {
@@ -861,12 +915,13 @@ bool StoppedOnSaveFailure() {
 }
 
 // A cloud link or upload under way, any other save still being written, a game-server sign-in (the
-// session's or the friend service's) or RPC, a den chat connection and an upload of the camp for its
-// visitors under way are let finish, for at most 10 s of real time (they wait on the network or the
-// database, not on frames): cut off, their calls would end mid-answer and their coroutines stay
-// suspended for good. A cloud upload has finished once the save engine's cloud call that started
-// it has ended as well: that call resumes a frame after the manager's own work, and a program that
-// stopped in between would leave it suspended for good.
+// session's or the friend service's) or RPC, a den chat connection, an upload of the camp for its
+// visitors and the closing of a storage socket (a logout's) under way are let finish, for at most
+// 10 s of real time (they wait on the network or the database, not on frames): cut off, their calls
+// would end mid-answer and their coroutines stay suspended for good. A cloud upload has finished
+// once the save engine's cloud call that started it has ended as well: that call resumes a frame
+// after the manager's own work, and a program that stopped in between would leave it suspended for
+// good.
 static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime realTime) {
   const auto frameTime = std::chrono::duration<double>(dt);
   const auto cloudBusy = [] {
@@ -875,7 +930,7 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
            ashvale::QVSaveLoad::HasSaveUnderWay() || ashvale::QVNakamaSessionApi::HasAttemptUnderWay() ||
            ashvale::QVNakamaSessionApi::HasRpcUnderWay() ||
            ashvale::QVNakamaFriendService::HasCallUnderWay() || ashvale::QVDensChat::HasConnectionUnderWay() ||
-           ashvale::QVNakamaCloudSave::HasUploadUnderWay();
+           ashvale::QVNakamaCloudSave::HasUploadUnderWay() || ashvale::NkConnection::DisconnectsUnderWay() > 0;
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -41,6 +41,9 @@ struct HostOptions {
   // A file of timed touches played by the touch device once play starts in a level or on the world
   // map; empty: none.
   std::filesystem::path touchScript;
+  // Seconds of play a touch script's await may wait for its object; past them the run ends (saved
+  // as at its end) with kScriptTimeoutExitCode. None: an await waits as long as the run lasts.
+  std::optional<double> scriptTimeout;
   // Auto-play: on the world map the highest unlocked level is entered as a player enters it (its
   // panel, then play, through level entry), and every level played is played by the auto-play.
   bool autoPlay = false;
@@ -143,10 +146,13 @@ std::filesystem::path DefaultDataDir();
 
 // The exit code of a run that stopped because the save could not be used.
 inline constexpr int kSaveFailureExitCode = 3;
+// The exit code of a run ended because a touch script's await waited past --script-timeout.
+inline constexpr int kScriptTimeoutExitCode = 4;
 
 // Builds the engine, registers the scenes, loads the first scene and runs frames. A fatal save
 // failure (the game in its error state) ends the frames at once, without the save before quitting.
-// Returns the process exit code: 0, 1 for bad options, kSaveFailureExitCode after a save failure.
+// Returns the process exit code: 0, 1 for bad options, kSaveFailureExitCode after a save failure,
+// kScriptTimeoutExitCode when a touch script's await ran out of time.
 int RunHost(const HostOptions& options);
 
 // The game went to its error state (a save it cannot read or write); it never leaves it.

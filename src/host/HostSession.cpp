@@ -38,6 +38,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UIToolkit.h"
@@ -685,8 +686,18 @@ bool HostSession::TapUIObject(platform::GameObject& object) {
 void HostSession::AcceptTheTerms() {
   // The terms dialog of the first scene waits for the player: the session taps OK, as a player who
   // accepts them does.
+  // Called every frame: the path is looked up only while a root canvas of the dialog's name is up
+  // (canvases are few and listed; the path search walks every object).
   platform::Engine* engine = platform::Engine::Current();
-  platform::GameObject* ok = engine ? platform::UIDump::FindObject(*engine, kTermsOkPath) : nullptr;
+  if (!engine) return;
+  const std::string_view canvasName = kTermsOkPath.substr(0, kTermsOkPath.find('/'));
+  bool termsCanvasUp = false;
+  engine->ForEachObjectOfType<platform::Canvas>([&](platform::Canvas& canvas) {
+    const platform::GameObject& object = canvas.gameObject();
+    if (!object.transform().parent() && object.Name() == canvasName) termsCanvasUp = true;
+  });
+  if (!termsCanvasUp) return;
+  platform::GameObject* ok = platform::UIDump::FindObject(*engine, kTermsOkPath);
   if (!ok || !ok->activeInHierarchy()) return;
   if (TapUIObject(*ok)) Say("tapped OK on the terms dialog");
 }

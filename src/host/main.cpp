@@ -51,6 +51,12 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
   cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
       ->check(CLI::ExistingFile);
+  double scriptTimeout = 0.0;
+  auto* scriptTimeoutOption =
+      cli.add_option("--script-timeout", scriptTimeout,
+                     "End the run (saved, exit code 4) when a touch script's await has waited this many seconds "
+                     "of play for its object")
+          ->check(CLI::PositiveNumber);
   cli.add_flag("--auto-play", options.autoPlay,
                "Play by itself: enter the highest unlocked level from the world map and auto-merge in every level");
   cli.add_option("--game-server", options.gameServer,
@@ -139,6 +145,11 @@ int main(int argc, char** argv) {
                  "FRAME:FILE.png: at the start of that frame draw the UI dump and the board into a PNG picture of the "
                  "screen (repeatable)")
       ->check(ReadsThrough(ashvale::host::ParseUISnapshotRequest, "expected FRAME:FILE"));
+  std::vector<std::string> uiDumps;
+  cli.add_option("--ui-dump", uiDumps,
+                 "FRAME:FILE: at the start of that frame write the UI dump's text (the paths touch scripts tap) into "
+                 "FILE (repeatable)")
+      ->check(ReadsThrough(ashvale::host::ParseUISnapshotRequest, "expected FRAME:FILE"));
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -154,11 +165,16 @@ int main(int argc, char** argv) {
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
   options.touchScript = touchScript;
+  if (*scriptTimeoutOption) options.scriptTimeout = scriptTimeout;
   for (const std::string& notice : partnerNotices)
     options.chinaPartnerNotices.push_back(*ashvale::host::ParseChinaPartnerNotice(notice));
   if (screenSize.size() == 2) options.screenSize = ashvale::host::HostOptions::ScreenSize{screenSize[0], screenSize[1]};
   for (const std::string& request : uiSnapshots)
     options.uiSnapshots.push_back(*ashvale::host::ParseUISnapshotRequest(request));
+  for (const std::string& request : uiDumps) {
+    options.uiSnapshots.push_back(*ashvale::host::ParseUISnapshotRequest(request));
+    options.uiSnapshots.back().dump = true;
+  }
   if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
   std::string problem;
   if (!ashvale::SetChinaBackendUrl(chinaBackend, &problem)) {

@@ -5,11 +5,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "net/Logger.h"
+#include "platform/web/WebTransfer.h"
+
 namespace ashvale {
 
 namespace {
 HttpBytes Utf8Bytes(std::string_view text) {
   return HttpBytes(text.begin(), text.end());
+}
+
+// The address without its query or fragment, which may carry ids and signatures.
+std::string_view WithoutQuery(std::string_view url) {
+  return url.substr(0, url.find_first_of("?#"));
 }
 }  // namespace
 
@@ -81,6 +89,11 @@ void AbstractHttpAdapter::Put(const std::string& url, std::string_view payload, 
 }
 
 void AbstractHttpAdapter::ProcessResponse(const RequestData& request, const ResponseData& response) {
+  if (platform::IsBodyTooLargeError(response.ErrorMessage)) {
+    static Logger& log = Logger::Factory::Create<AbstractHttpAdapter>();
+    log.Warn("Stopped reading the answer of {0} {1}: {2}", HttpMethodName(request.Method), WithoutQuery(request.Url),
+             response.ErrorMessage);
+  }
   if (request.Callback) request.Callback(response);
 }
 

@@ -47,7 +47,8 @@ class AbstractHttpAdapter : public IHttpAdapter {
   // this returns, so a bad request throws here, to the caller of Get, Post or Put.
   virtual platform::Routine ProcessRequest(RequestData request) = 0;
 
-  // Hands the answer to the request's callback, when it has one.
+  // Hands the answer to the request's callback, when it has one. An answer refused for its length
+  // (the transport's cap) is logged first, with the request's address short of its query.
   static void ProcessResponse(const RequestData& request, const ResponseData& response);
 
  private:

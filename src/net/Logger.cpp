@@ -34,6 +34,8 @@ Logger::Logger(std::string category, Logger* parent)
     m_logLevel.store(static_cast<std::int32_t>(DefaultLogLevel), std::memory_order_relaxed);
     m_appender.store(std::make_shared<DefaultAppender>());
   }
+  // Created under the tree lock: the parent's effective level cannot change meanwhile.
+  if (parent) m_effectiveLevel.store(parent->m_effectiveLevel.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 Logger::~Logger() = default;
@@ -98,16 +100,18 @@ std::vector<Logger*> Logger::Children() const {
   return children;
 }
 
-LogLevel Logger::Level() const {
-  for (const Logger* logger = this; logger; logger = logger->m_parent) {
-    const std::int32_t own = logger->m_logLevel.load(std::memory_order_relaxed);
-    if (own != kNoOwnLevel) return static_cast<LogLevel>(own);
-  }
-  return DefaultLogLevel;
+void Logger::SetLevel(LogLevel level) {
+  std::lock_guard lock(TreeMutex());
+  m_logLevel.store(static_cast<std::int32_t>(level), std::memory_order_relaxed);
+  PropagateLevel(static_cast<std::int32_t>(level));
 }
 
-void Logger::SetLevel(LogLevel level) {
-  m_logLevel.store(static_cast<std::int32_t>(level), std::memory_order_relaxed);
+void Logger::PropagateLevel(std::int32_t effective) {
+  m_effectiveLevel.store(effective, std::memory_order_relaxed);
+  for (const auto& entry : m_children) {
+    Logger& child = *entry.second;
+    if (child.m_logLevel.load(std::memory_order_relaxed) == kNoOwnLevel) child.PropagateLevel(effective);
+  }
 }
 
 std::shared_ptr<IAppender> Logger::Appender() const {

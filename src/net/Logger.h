@@ -64,33 +64,27 @@ class Logger {
   Logger* Parent() const { return m_parent; }
   std::vector<Logger*> Children() const;
 
-  // The effective level: the own level, else the parent's; a root without one gives Warn.
-  LogLevel Level() const;
+  // The effective level: the own level, else the parent's; a root without one gives Warn. Kept in
+  // each logger as levels are set, so reading it is one load.
+  LogLevel Level() const { return static_cast<LogLevel>(m_effectiveLevel.load(std::memory_order_relaxed)); }
   void SetLevel(LogLevel level);
   // The own appender, else the nearest ancestor's; nullptr when the chain has none.
   std::shared_ptr<IAppender> Appender() const;
   void SetAppender(std::shared_ptr<IAppender> appender);
 
   // False for Off and All; otherwise whether the effective level admits the level.
-  bool IsLoggable(LogLevel level) const {
+  [[gnu::always_inline]] bool IsLoggable(LogLevel level) const {
     if (level == LogLevel::Off || level == LogLevel::All) return false;
     return static_cast<std::int32_t>(Level()) >= static_cast<std::int32_t>(level);
   }
 
   // Writes one message. The arguments are the message's composite-format arguments; when the last
-  // one is an exception it is taken out and becomes the message's exception.
+  // one is an exception it is taken out and becomes the message's exception. The level is checked
+  // inline at the call site; the arguments are packed only for a message that passes.
   template <class... Args>
-  void Log(LogLevel level, std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Log(LogLevel level, std::string_view message, const Args&... args) {
     if (!IsLoggable(level)) return;
-    if constexpr (sizeof...(Args) == 0) {
-      WritePassed(level, message, {}, nullptr);
-    } else if constexpr (std::is_base_of_v<std::exception, std::remove_cvref_t<LastOf<Args...>>>) {
-      WriteWithException(level, message, std::forward_as_tuple(args...),
-                         std::make_index_sequence<sizeof...(Args) - 1>());
-    } else {
-      const FormatArg array[] = {FormatArg(args)...};
-      WritePassed(level, message, std::span<const FormatArg>(array, sizeof...(Args)), nullptr);
-    }
+    LogPassed<PassedAs<Args>...>(level, message, args...);
   }
   // The same with arguments already packed (the exception, if any, given apart).
   void LogArgs(LogLevel level, std::string_view message, std::span<const FormatArg> args,
@@ -100,31 +94,31 @@ class Logger {
   }
 
   template <class... Args>
-  void Fatal(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Fatal(std::string_view message, const Args&... args) {
     Log(LogLevel::Fatal, message, args...);
   }
   template <class... Args>
-  void Error(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Error(std::string_view message, const Args&... args) {
     Log(LogLevel::Error, message, args...);
   }
   template <class... Args>
-  void Warn(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Warn(std::string_view message, const Args&... args) {
     Log(LogLevel::Warn, message, args...);
   }
   template <class... Args>
-  void Info(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Info(std::string_view message, const Args&... args) {
     Log(LogLevel::Info, message, args...);
   }
   template <class... Args>
-  void Debug(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Debug(std::string_view message, const Args&... args) {
     Log(LogLevel::Debug, message, args...);
   }
   template <class... Args>
-  void Trace(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Trace(std::string_view message, const Args&... args) {
     Log(LogLevel::Trace, message, args...);
   }
   template <class... Args>
-  void Custom(std::string_view message, const Args&... args) {
+  [[gnu::always_inline]] void Custom(std::string_view message, const Args&... args) {
     Log(LogLevel::Custom, message, args...);
   }
 
@@ -135,6 +129,26 @@ class Logger {
   using LastOf = std::tuple_element_t<sizeof...(Ts) - 1, std::tuple<Ts...>>;
 
   Logger(std::string category, Logger* parent);
+
+  // Small plain arguments go to the part past the check by value: a caller's variable whose address
+  // is never taken stays in a register on the path that writes nothing.
+  template <class A>
+  using PassedAs = std::conditional_t<std::is_trivially_copyable_v<A> && !std::is_array_v<A> && sizeof(A) <= 16, A,
+                                      const A&>;
+
+  // The part of Log past the level check, kept out of the callers' code.
+  template <class... Args>
+  [[gnu::noinline]] void LogPassed(LogLevel level, std::string_view message, Args... args) {
+    if constexpr (sizeof...(Args) == 0) {
+      WritePassed(level, message, {}, nullptr);
+    } else if constexpr (std::is_base_of_v<std::exception, std::remove_cvref_t<LastOf<Args...>>>) {
+      WriteWithException(level, message, std::forward_as_tuple(args...),
+                         std::make_index_sequence<sizeof...(Args) - 1>());
+    } else {
+      const FormatArg array[] = {FormatArg(args)...};
+      WritePassed(level, message, std::span<const FormatArg>(array, sizeof...(Args)), nullptr);
+    }
+  }
 
   template <class Tuple, std::size_t... I>
   void WriteWithException(LogLevel level, std::string_view message, const Tuple& args, std::index_sequence<I...>) {
@@ -152,6 +166,8 @@ class Logger {
                    const std::exception* exception);
 
   static Logger& FindOrCreate(std::string_view name, Logger* parent);
+  // Gives this logger and the descendants that inherit from it the effective level (tree lock held).
+  void PropagateLevel(std::int32_t effective);
 
   Logger* m_parent;
   std::string m_category;
@@ -159,6 +175,7 @@ class Logger {
   std::string m_fullCategoryName;
   std::atomic<std::shared_ptr<IAppender>> m_appender;
   std::atomic<std::int32_t> m_logLevel{kNoOwnLevel};
+  std::atomic<std::int32_t> m_effectiveLevel{static_cast<std::int32_t>(DefaultLogLevel)};
 };
 
 }  // namespace ashvale

@@ -17,7 +17,8 @@ class WWWHttpAdapter final : public AbstractHttpAdapter {
   using AbstractHttpAdapter::AbstractHttpAdapter;
 
   // Answers longer than this many bytes (as decoded) end as a Client failure while they download,
-  // with the error "Response body larger than N bytes"; 0: no limit.
+  // with the error "Response body larger than N bytes"; 0 (as by default): the transport's cap,
+  // platform::kDefaultMaxBodyBytes.
   void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
 
  protected:

@@ -26,7 +26,7 @@ platform::Routine WebRequestHttpAdapter::ProcessRequest(RequestData request) {
     for (const auto& [name, value] : *request.Headers) web->SetRequestHeader(name, value);
   }
   web->SetTimeout(WholeSecondsTimeout(request.Timeout));
-  if (m_maxResponseBytes > 0) web->SetMaxDownloadBytes(m_maxResponseBytes);
+  web->SetMaxDownloadBytes(m_maxResponseBytes);
   web->SendWebRequest();
   return Exchange(std::move(web), std::move(request));
 }

@@ -14,7 +14,9 @@ class WebRequestHttpAdapter final : public AbstractHttpAdapter {
  public:
   using AbstractHttpAdapter::AbstractHttpAdapter;
 
-  // Answers longer than this many bytes end as a Network failure while they download; 0: no limit.
+  // Answers longer than this many bytes (as decoded) end as a Network failure while they download,
+  // with the error "Response body larger than N bytes"; 0 (as by default): the transport's cap,
+  // platform::kDefaultMaxBodyBytes.
   void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
 
  protected:

@@ -1,18 +1,25 @@
 #include "AccountModule.h"
 
+#include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <random>
+#include <iterator>
+#include <stdexcept>
 #include <sstream>
 #include <utility>
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -65,9 +72,57 @@ std::string Md5Hex(std::string_view text) {
   return hex;
 }
 
-// The token's signature: the SHA-256 of the secret and the signed part.
-std::string TokenSignature(const std::string& signedPart, const std::string& secret) {
-  return Base64Url(Sha256Hex(secret + "." + signedPart));
+constexpr std::size_t kKeyBytes = 32;
+constexpr const char* kIssuer = "qvaccount";
+
+// The token's signature: the HMAC-SHA256 of the signed part under the key.
+std::string TokenSignature(const std::string& signedPart, const std::string& key) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(signedPart.data()),
+       signedPart.size(), mac, &length);
+  return Base64Url(std::string_view(reinterpret_cast<const char*>(mac), length));
+}
+
+std::string RandomBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+    throw std::runtime_error("the system's random generator gave no bytes");
+  return bytes;
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+// A whole-number member within the signed 64-bit range; none for anything else.
+std::optional<std::int64_t> IntegerAt(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+  return platform::JsonIntegerOf<std::int64_t>(*found);
 }
 
 // The local ids of a body, by type; none when the list is missing or malformed.
@@ -122,7 +177,8 @@ AccountModule::ScriptedAnswer AccountModule::ScriptedAnswer::Delayed(std::chrono
 AccountModule::AccountModule(Options options)
     : m_options(std::move(options)),
       m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
-  Load();
+  LoadKey();
+  if (m_problem.empty()) Load();
 }
 
 bool AccountModule::Start(const std::string& address, int port, std::string* error) {
@@ -159,25 +215,68 @@ std::string AccountModule::Signature(std::int64_t responseTimestamp, const std::
   return Base64(Md5Hex(std::to_string(responseTimestamp) + "-" + token + "-" + secret));
 }
 
-std::string AccountModule::MakeToken(const std::string& accountId, const std::string& secret, std::int64_t issuedAt) {
+std::string AccountModule::MakeToken(const std::string& accountId, const std::string& userId, const std::string& key,
+                                     std::int64_t issuedAt, std::chrono::seconds lifetime) {
   const std::string header = Base64Url(Json{{"alg", "HS256"}, {"typ", "JWT"}}.dump());
-  const std::string payload = Base64Url(
-      Json{{"iat", issuedAt}, {"exp", issuedAt + 30 * 24 * 3600}, {"iss", "qvaccount"}, {"sub", accountId}}.dump());
+  const std::string payload = Base64Url(Json{{"iat", issuedAt},
+                                             {"exp", issuedAt + lifetime.count()},
+                                             {"iss", kIssuer},
+                                             {"sub", accountId},
+                                             {"uid", userId}}
+                                            .dump());
   const std::string signedPart = header + "." + payload;
-  return signedPart + "." + TokenSignature(signedPart, secret);
+  return signedPart + "." + TokenSignature(signedPart, key);
 }
 
-std::optional<std::string> AccountModule::VerifyToken(const std::string& token, const std::string& secret) {
+std::string AccountModule::IssueToken(const std::string& accountId, const std::string& userId,
+                                      std::int64_t issuedAt) const {
+  return MakeToken(accountId, userId, m_key, issuedAt, m_options.tokenLifetime);
+}
+
+std::optional<VerifiedToken> AccountModule::SignedClaims(const std::string& token, const std::string& key,
+                                                         std::int64_t* expiresAt) {
+  if (key.empty() || std::count(token.begin(), token.end(), '.') != 2) return std::nullopt;
   const std::size_t last = token.rfind('.');
-  if (last == std::string::npos || std::count(token.begin(), token.end(), '.') != 2) return std::nullopt;
   const std::string signedPart = token.substr(0, last);
-  if (TokenSignature(signedPart, secret) != token.substr(last + 1)) return std::nullopt;
+  const std::string expected = TokenSignature(signedPart, key);
+  const std::string given = token.substr(last + 1);
+  if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0)
+    return std::nullopt;
+  const std::optional<std::string> header = FromBase64Url(signedPart.substr(0, signedPart.find('.')));
   const std::optional<std::string> payload = FromBase64Url(signedPart.substr(signedPart.find('.') + 1));
-  if (!payload) return std::nullopt;
+  if (!header || !payload) return std::nullopt;
+  if (TextAt(Json::parse(*header, nullptr, false), "alg") != "HS256") return std::nullopt;
   const Json claims = Json::parse(*payload, nullptr, false);
-  const std::string subject = TextAt(claims, "sub");
-  if (subject.empty()) return std::nullopt;
-  return subject;
+  VerifiedToken verified{TextAt(claims, "sub"), TextAt(claims, "uid")};
+  const std::optional<std::int64_t> exp = claims.is_object() ? IntegerAt(claims, "exp") : std::nullopt;
+  if (verified.accountId.empty() || verified.userId.empty() || !exp || TextAt(claims, "iss") != kIssuer)
+    return std::nullopt;
+  if (expiresAt) *expiresAt = *exp;
+  return verified;
+}
+
+std::optional<VerifiedToken> AccountModule::VerifyLocked(const std::string& token, bool renewing) const {
+  std::int64_t expiresAt = 0;
+  std::optional<VerifiedToken> verified = SignedClaims(token, m_key, &expiresAt);
+  if (!verified || !m_accounts.contains(verified->accountId)) return std::nullopt;
+  if (!renewing && WorldSeconds() >= expiresAt) return std::nullopt;
+  return verified;
+}
+
+std::optional<VerifiedToken> AccountModule::Verify(const std::string& token) const {
+  std::lock_guard lock(m_mutex);
+  return VerifyLocked(token, false);
+}
+
+AccountTokenVerifier AccountModule::Verifier() const {
+  return [this](const std::string& token) { return Verify(token); };
+}
+
+std::string AccountModule::NewAccountId() const {
+  for (;;) {
+    std::string id = "acc-" + Hex(RandomBytes(16));
+    if (!m_accounts.contains(id)) return id;
+  }
 }
 
 HttpResponse AccountModule::Handle(const HttpRequest& request) {
@@ -205,7 +304,7 @@ HttpResponse AccountModule::Handle(const HttpRequest& request) {
 HttpResponse AccountModule::Signed(const std::string& accountId, RecordedRequest& entry, const std::string& secret,
                                    bool emptyStatus) const {
   const std::int64_t now = WorldSeconds();
-  const std::string token = MakeToken(accountId, m_options.sharedSecret, now);
+  const std::string token = MakeToken(accountId, entry.userId, m_key, now, m_options.tokenLifetime);
   const std::string header = Signature(now, token, secret);
   entry.rpcPayload = "signed responseTimestamp=" + std::to_string(now) + " header=" + header + " answered=" + SecretHash(token);
   return JsonAnswer(Json{{"responseTimestamp", now},
@@ -245,14 +344,15 @@ HttpResponse AccountModule::Answer(const std::string& path, const Json& body, Re
   if (path == "/register") {
     const std::optional<std::map<std::string, std::string>> ids = LocalIdsIn(body);
     if (!ids) return ErrorAnswer(400, kBadRequest, "no localAuthIDs list of {type, value}");
-    const std::string accountId = "acc-" + std::to_string(m_nextAccount++);
+    const std::string accountId = NewAccountId();
     m_accounts[accountId] = Account{entry.userId, *ids, {}};
     Save();
     return finish(Signed(accountId, entry, secret, emptyStatus));
   }
-  const std::optional<std::string> accountId = VerifyToken(sentToken, m_options.sharedSecret);
-  const auto account = accountId ? m_accounts.find(*accountId) : m_accounts.end();
-  if (account == m_accounts.end()) return ErrorAnswer(401, kUnauthorized, "unknown or unsigned account token");
+  const std::optional<VerifiedToken> verified = VerifyLocked(sentToken, path == "/login");
+  if (!verified) return ErrorAnswer(401, kUnauthorized, "unknown, unsigned or expired account token");
+  const std::optional<std::string> accountId = verified->accountId;
+  const auto account = m_accounts.find(*accountId);
   if (path == "/login") return finish(Signed(*accountId, entry, secret, emptyStatus));
   if (path == "/link/local") {
     const std::optional<std::map<std::string, std::string>> ids = LocalIdsIn(body);
@@ -290,18 +390,58 @@ HttpResponse AccountModule::Answer(const std::string& path, const Json& body, Re
   return recorded(Signed(*accountId, entry, secret, emptyStatus));
 }
 
+void AccountModule::LoadKey() {
+  const std::filesystem::path& file = m_options.keyFile;
+  if (file.empty()) {
+    m_key = RandomBytes(kKeyBytes);
+    return;
+  }
+  const std::string place = "the account signing key file " + file.string();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    // Created only by this start, readable by its owner alone, whole before it is used.
+    const std::string key = RandomBytes(kKeyBytes);
+    const std::string text = Hex(key) + "\n";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+      if (fd >= 0) std::filesystem::remove(file, ec);
+      m_problem = place + " could not be created";
+      return;
+    }
+    m_key = key;
+    return;
+  }
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  const std::optional<std::string> key = FromHex(text);
+  if (!in.good() && !in.eof()) {
+    m_problem = place + " does not read";
+  } else if (!key || key->size() != kKeyBytes) {
+    // Never a fresh key in its place: every token issued would stop working.
+    m_problem = place + " does not hold a key of " + std::to_string(kKeyBytes) + " bytes";
+  } else {
+    m_key = *key;
+  }
+}
+
 void AccountModule::Load() {
   if (m_options.stateFile.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(m_options.stateFile, ec)) return;
   std::ifstream in(m_options.stateFile, std::ios::binary);
   const Json state = Json::parse(in, nullptr, false);
-  if (!state.is_object() || !state.contains("accounts") || !state["accounts"].is_object() ||
-      !state.contains("next") || !state["next"].is_number_unsigned()) {
+  // A file of an older build also holds a counter of numbered ids ("next"), no longer used.
+  if (!state.is_object() || !state.contains("accounts") || !state["accounts"].is_object()) {
     m_problem = "the account state file " + m_options.stateFile.string() + " does not read";
     return;
   }
-  m_nextAccount = state["next"].get<std::uint64_t>();
   for (const auto& [id, value] : state["accounts"].items()) {
     Account account;
     account.userId = TextAt(value, "userId");
@@ -322,7 +462,7 @@ void AccountModule::Save() const {
   const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Json{{"next", m_nextAccount}, {"accounts", accounts}}.dump();
+    out << Json{{"accounts", accounts}}.dump();
   }
   ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
   std::error_code ec;

@@ -1,7 +1,11 @@
 #include "AnalyticsCollectorModule.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
+
+#include "JsonBody.h"
 
 namespace loopback {
 
@@ -15,10 +19,11 @@ HttpResponse TextAnswer(int status, std::string body) {
   return response;
 }
 
-// "type:name" of an event body, or "unreadable".
-std::string EventLabel(const std::string& body) {
-  const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
-  if (event.is_discarded() || !event.is_object()) return "unreadable";
+using OrderedJson = nlohmann::ordered_json;
+
+// "type:name" of an event, or "unreadable" for a body that is no JSON object.
+std::string EventLabel(const OrderedJson& event) {
+  if (!event.is_object()) return "unreadable";
   const auto type = event.find("e");
   std::string label = type != event.end() && type->is_string() ? type->get<std::string>() : "?";
   const auto details = event.find("d");
@@ -31,15 +36,51 @@ std::string EventLabel(const std::string& body) {
 
 // The field names of an id mapping's payload, sorted and joined by ",": which ids it carries, without
 // their values (device identifiers are not kept in the record).
-std::string IdMappingFields(const std::string& body) {
-  const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
-  if (event.is_discarded() || !event.is_object()) return {};
+std::string IdMappingFields(const OrderedJson& event) {
+  if (!event.is_object()) return {};
   const auto payload = event.find("p");
   if (payload == event.end() || !payload->is_object()) return {};
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : payload->items()) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
   std::string fields;
-  for (const auto& [key, value] : payload->items())  // an object's keys come sorted
-    fields += (fields.empty() ? "fields=" : ",") + key;
+  for (const std::string& key : keys) fields += (fields.empty() ? "fields=" : ",") + key;
   return fields;
+}
+
+// The value with every text emptied, every number 0 and every boolean false, nulls, keys and their
+// order kept: which fields an event carried and which of them were null, without what they held.
+OrderedJson Shape(const OrderedJson& value) {
+  switch (value.type()) {
+    case OrderedJson::value_t::object: {
+      OrderedJson shape = OrderedJson::object();
+      for (const auto& [key, member] : value.items()) shape[key] = Shape(member);
+      return shape;
+    }
+    case OrderedJson::value_t::array: {
+      OrderedJson shape = OrderedJson::array();
+      for (const OrderedJson& member : value) shape.push_back(Shape(member));
+      return shape;
+    }
+    case OrderedJson::value_t::string:
+      return "";
+    case OrderedJson::value_t::boolean:
+      return false;
+    case OrderedJson::value_t::number_integer:
+    case OrderedJson::value_t::number_unsigned:
+    case OrderedJson::value_t::number_float:
+      return 0;
+    default:
+      return nullptr;
+  }
+}
+
+// The event body as JSON keeping its members' order, under the modules' nesting cap; a discarded
+// value for a body that is no JSON (`tooDeep` set when it nests too deep).
+OrderedJson ParseEvent(const std::string& body, bool& tooDeep) {
+  tooDeep = ParseJsonBody(body).tooDeep;
+  if (tooDeep || body.empty()) return OrderedJson(OrderedJson::value_t::discarded);
+  return OrderedJson::parse(body, nullptr, /*allow_exceptions=*/false);
 }
 
 }  // namespace
@@ -95,10 +136,17 @@ HttpResponse AnalyticsCollectorModule::Handle(const HttpRequest& request) {
   if (request.method != "POST" || (request.path != kEventPath && request.path != kIdMappingPath)) {
     answer = TextAnswer(404, "not found");
   } else {
-    entry.rpcId = EventLabel(request.body);
-    if (request.path == kIdMappingPath) entry.rpcPayload = IdMappingFields(request.body);
+    bool tooDeep = false;
+    const OrderedJson event = ParseEvent(request.body, tooDeep);
+    entry.rpcId = EventLabel(event);
+    if (request.path == kIdMappingPath)
+      entry.rpcPayload = IdMappingFields(event);
+    else if (event.is_object())
+      entry.rpcPayload = "shape=" + Shape(event).dump();
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (!m_script.empty()) {
+    if (tooDeep) {
+      answer = TextAnswer(400, "the body nests too deep");
+    } else if (!m_script.empty()) {
       answer = std::move(m_script.front());
       m_script.pop_front();
     } else {

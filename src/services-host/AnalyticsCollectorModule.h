@@ -13,10 +13,13 @@ namespace loopback {
 // The in-house analytics collector on the loopback: POST "/" takes one event, POST "/id-mapping" one
 // id-mapping event, each the event's compact JSON. The answer follows the module's state: "ok"
 // (the default), an HTTP error status, another body, or silence (no answer until the client gives
-// up). Tests queue scripted answers, each used once, ahead of the state. A request to another path
-// or method is answered 404. Every request is recorded (module "analytics"; as the function the
-// event's type code and name, e.g. "c:level_up"; for an id mapping also the names of the fields
-// it carries, e.g. "fields=afid,idfa,..."; user ids and device ids are not kept).
+// up). Tests queue scripted answers, each used once, ahead of the state. A body nesting deeper than
+// the modules' cap is answered 400; a request to another path or method 404. Every request is
+// recorded (module "analytics"; as the function the event's type code and name, e.g. "c:level_up";
+// for an id mapping also the names of the fields it carries, e.g. "fields=afid,idfa,..."; for any
+// other event its shape, "shape=" and the event's JSON with every text emptied and every number 0,
+// its keys, their order and its nulls as received; user ids, device ids and other values are not
+// kept).
 class AnalyticsCollectorModule {
  public:
   static constexpr const char* kEventPath = "/";

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <utility>
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -46,10 +48,12 @@ std::string Md5Hex(std::string_view text) {
 bool ReadGift(const Json& gift, Json& out) {
   if (!gift.is_object() || TextAt(gift, "id").empty() || TextAt(gift, "product").empty()) return false;
   out = Json{{"id", TextAt(gift, "id")},
-             {"amount", gift.value("amount", 1)},
+             {"amount", gift.contains("amount") ? platform::JsonIntegerOf<std::int32_t>(gift["amount"]).value_or(1) : 1},
              {"product", TextAt(gift, "product")},
              {"status", "WAITING"},
-             {"redeemNotifyType", gift.value("redeemNotifyType", 0)},
+             {"redeemNotifyType", gift.contains("redeemNotifyType")
+                                      ? platform::JsonIntegerOf<std::int32_t>(gift["redeemNotifyType"]).value_or(0)
+                                      : 0},
              {"payloads", gift.contains("payloads") && gift["payloads"].is_array() ? gift["payloads"] : Json::array()}};
   return true;
 }
@@ -93,6 +97,12 @@ std::set<std::string> CRMModule::Delivered(const std::string& userId) const {
   return found == m_delivered.end() ? std::set<std::string>() : found->second;
 }
 
+std::size_t CRMModule::RedeemedCount(const std::string& userId) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_redeemed.find(userId);
+  return found == m_redeemed.end() ? 0 : found->second.size();
+}
+
 std::string CRMModule::Signature(const std::string& validationText) {
   return Base64(Md5Hex(validationText));
 }
@@ -120,8 +130,23 @@ HttpResponse CRMModule::Handle(const HttpRequest& request) {
     response = ErrorAnswer(405, 405, "POST only");
   } else {
     const JsonBody body = ParseJsonBody(request.body);
-    response = body.tooDeep || !body.value.is_object() ? ErrorAnswer(400, kBadRequest, "no JSON object body")
-                                                       : Answer(request.path, body.value, entry);
+    if (body.tooDeep || !body.value.is_object()) {
+      response = ErrorAnswer(400, kBadRequest, "no JSON object body");
+    } else {
+      entry.userId = TextAt(body.value, "userId");
+      const std::string authorization = request.Header("authorization");
+      const std::string token = authorization.starts_with("Bearer ") ? authorization.substr(7) : std::string();
+      if (!authorization.empty()) entry.tokenHash = SecretHash(authorization);
+      if (!token.empty()) entry.tokenHash = SecretHash(token);
+      // The player is the one the token names; the body's word alone changes nothing.
+      bool allowed = !m_options.accountTokens;
+      if (!allowed && !token.empty() && !entry.userId.empty()) {
+        const std::optional<VerifiedToken> verified = m_options.accountTokens(token);
+        allowed = verified && verified->userId == entry.userId;
+      }
+      response = allowed ? Answer(request.path, body.value, entry)
+                         : ErrorAnswer(401, kUnauthorized, "no account token of this player");
+    }
   }
   entry.status = response.status;
   m_record.Add(std::move(entry));
@@ -129,8 +154,7 @@ HttpResponse CRMModule::Handle(const HttpRequest& request) {
 }
 
 HttpResponse CRMModule::Answer(const std::string& path, const Json& body, RecordedRequest& entry) {
-  const std::string userId = TextAt(body, "userId");
-  entry.userId = userId;
+  const std::string userId = entry.userId;
   if (userId.empty()) return ErrorAnswer(400, kBadRequest, "no userId");
   std::lock_guard lock(m_mutex);
   if (path == "/redeem/code") {
@@ -138,15 +162,26 @@ HttpResponse CRMModule::Answer(const std::string& path, const Json& body, Record
     if (code.empty()) return ErrorAnswer(400, kBadRequest, "no code");
     const std::string codeHash = SecretHash(code);
     entry.rpcPayload = "code=" + codeHash;
+    // The same player's repeat answers the first redemption's grant again (its answer may have been
+    // lost); a grant kept without its product (an older state file) takes the code's.
+    const auto player = m_redeemed.find(userId);
+    const Code* before = nullptr;
+    if (player != m_redeemed.end()) {
+      const auto grant = player->second.find(codeHash);
+      if (grant != player->second.end() && !grant->second.product.empty()) before = &grant->second;
+    }
+    const bool repeat = before != nullptr;
     const auto found = m_codes.find(code);
-    if (found == m_codes.end()) return ErrorAnswer(404, kUnknownCode, "unknown code");
-    if (!m_redeemed[userId].insert(codeHash).second)
-      return ErrorAnswer(409, kCodeAlreadyRedeemed, "code already redeemed");
-    SaveState();
+    if (!repeat && found == m_codes.end()) return ErrorAnswer(404, kUnknownCode, "unknown code");
+    const Code redeemed = repeat ? *before : found->second;
+    if (!repeat) {
+      m_redeemed[userId][codeHash] = redeemed;
+      SaveState();
+    }
     const std::string appId = TextAt(body, "appId").empty() ? "ashvalecna" : TextAt(body, "appId");
     const std::string platform = TextAt(body, "platform").empty() ? "android" : TextAt(body, "platform");
-    const Code& redeemed = found->second;
-    entry.rpcPayload += " product=" + redeemed.product + " amount=" + std::to_string(redeemed.amount);
+    entry.rpcPayload +=
+        " product=" + redeemed.product + " amount=" + std::to_string(redeemed.amount) + (repeat ? " repeat" : "");
     return Signed(
         Json{{"redeemedCode",
               {{"code", code},
@@ -191,12 +226,14 @@ void CRMModule::LoadSample() {
   }
   if (sample.contains("codes") && sample["codes"].is_object()) {
     for (const auto& [code, value] : sample["codes"].items()) {
-      if (!value.is_object() || TextAt(value, "product").empty() || !value.contains("amount") ||
-          !value["amount"].is_number_integer()) {
+      const std::optional<std::int32_t> amount =
+          value.is_object() && value.contains("amount") ? platform::JsonIntegerOf<std::int32_t>(value["amount"])
+                                                         : std::nullopt;
+      if (TextAt(value, "product").empty() || !amount) {
         m_problem = "the CRM sample file " + m_options.sampleFile.string() + " has a code without product or amount";
         return;
       }
-      m_codes[code] = Code{TextAt(value, "product"), value["amount"].get<std::int32_t>()};
+      m_codes[code] = Code{TextAt(value, "product"), *amount};
     }
   }
   if (sample.contains("gifts") && sample["gifts"].is_array()) {
@@ -232,12 +269,29 @@ void CRMModule::LoadState() {
     }
     m_gifts.insert(m_gifts.end(), m_stateGifts.begin(), m_stateGifts.end());
   }
-  for (const auto& [key, target] : {std::pair{"redeemed", &m_redeemed}, std::pair{"delivered", &m_delivered}}) {
-    if (!state.contains(key) || !state[key].is_object()) continue;
-    for (const auto& [user, values] : state[key].items()) {
+  if (state.contains("delivered") && state["delivered"].is_object()) {
+    for (const auto& [user, values] : state["delivered"].items()) {
       if (!values.is_array()) continue;
       for (const Json& value : values)
-        if (value.is_string()) (*target)[user].insert(value.get<std::string>());
+        if (value.is_string()) m_delivered[user].insert(value.get<std::string>());
+    }
+  }
+  // "redeemed": user -> {code hash: {"product", "amount"}}; an older file lists the hashes only.
+  if (state.contains("redeemed") && state["redeemed"].is_object()) {
+    for (const auto& [user, values] : state["redeemed"].items()) {
+      if (values.is_array()) {
+        for (const Json& value : values)
+          if (value.is_string()) m_redeemed[user][value.get<std::string>()] = Code{};
+      } else if (values.is_object()) {
+        for (const auto& [hash, grant] : values.items()) {
+          Code code;
+          if (grant.is_object() && grant.contains("amount")) {
+            if (const std::optional<std::int32_t> amount = platform::JsonIntegerOf<std::int32_t>(grant["amount"]))
+              code = Code{TextAt(grant, "product"), *amount};
+          }
+          m_redeemed[user][hash] = code;
+        }
+      }
     }
   }
 }
@@ -247,7 +301,11 @@ void CRMModule::SaveState() const {
   const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Json{{"gifts", m_stateGifts}, {"redeemed", m_redeemed}, {"delivered", m_delivered}}.dump();
+    Json redeemed = Json::object();
+    for (const auto& [user, codes] : m_redeemed)
+      for (const auto& [hash, grant] : codes)
+        redeemed[user][hash] = Json{{"product", grant.product}, {"amount", grant.amount}};
+    out << Json{{"gifts", m_stateGifts}, {"redeemed", redeemed}, {"delivered", m_delivered}}.dump();
   }
   ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
   std::error_code ec;

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "AccountModule.h"
 #include "LoopbackServer.h"
 #include "RequestRecord.h"
 
 namespace loopback {
 
-// The CRM service on the loopback. Five POSTs, each a JSON envelope with "userId":
+// The CRM service on the loopback. Five POSTs, each a JSON envelope with "userId" and the header
+// "Authorization: Bearer <account token>":
 //   "/redeem/code" {"code"}          answers {"redeemedCode": {"code", "amount", "product", "appId", "platform"}}
 //   "/redeem/gift"                   answers {"gifts": [the player's waiting gifts]}
 //   "/redeem/gift/status" {"ids"}    marks those gifts of the player delivered; answers the envelope
@@ -28,20 +30,28 @@ namespace loopback {
 //   {"codes": {"CODE": {"product": "ashvale_stone", "amount": 500}},
 //    "gifts": [{"id", "product", "amount", "redeemNotifyType": 0|1, "payloads": [{"id", "amount", "target"}]}]}
 // where each gift waits for every player until that player's "/redeem/gift/status" names it (the
-// state file may hold more under "gifts", in the same form). A code
-// is redeemed once per player; an unknown code answers HTTP 404 with 20000001, a code the player
-// redeemed before HTTP 409 with 20000002; a body without its fields HTTP 400. What each player
-// redeemed and had delivered is kept in the state file. Every request is recorded (module "crm",
-// the user id; a code only as its hash).
+// state file may hold more under "gifts", in the same form). The player is the one the account
+// token names: a request without a token, with one the account service did not sign, or with one of
+// another player than its "userId" answers HTTP 401 and changes nothing. A code is redeemed once per
+// player: the same player's repeat (a retry after a lost answer) answers the grant of the first
+// redemption again, so a retry never loses it; an unknown code answers HTTP 404 with 20000001; a
+// body without its fields HTTP 400. What each player redeemed (with its grant) and had delivered is
+// kept in the state file. Every request is recorded (module "crm", the user id, the token's hash; a
+// code only as its hash).
 class CRMModule {
  public:
   static constexpr std::int32_t kUnknownCode = 20000001;
   static constexpr std::int32_t kCodeAlreadyRedeemed = 20000002;
+  static constexpr std::int32_t kUnauthorized = 401;
 
   struct Options {
     std::filesystem::path stateFile;   // empty: nothing kept
     std::filesystem::path sampleFile;  // empty: no codes and no gifts
     std::string sharedSecret;
+    // What an account token stands for (the account service's verifier). The services process
+    // always sets it; empty only for in-process tests that run no account service, whose callers
+    // are then not checked.
+    AccountTokenVerifier accountTokens;
   };
 
   explicit CRMModule(Options options);
@@ -60,6 +70,8 @@ class CRMModule {
   void AddGift(nlohmann::json gift);
   // The gift ids the player had delivered.
   std::set<std::string> Delivered(const std::string& userId) const;
+  // How many codes the player redeemed.
+  std::size_t RedeemedCount(const std::string& userId) const;
   RequestRecord& Record() { return m_record; }
 
   // The answer header over a validation text ("...-<secret>" included).
@@ -84,7 +96,7 @@ class CRMModule {
   std::map<std::string, Code> m_codes;
   std::vector<nlohmann::json> m_gifts;                       // the sample's and the state's
   std::vector<nlohmann::json> m_stateGifts;                  // those the state file holds
-  std::map<std::string, std::set<std::string>> m_redeemed;   // user -> codes
+  std::map<std::string, std::map<std::string, Code>> m_redeemed;  // user -> code hash -> its grant
   std::map<std::string, std::set<std::string>> m_delivered;  // user -> gift ids
   RequestRecord m_record;
   LoopbackServer m_server;

@@ -1,9 +1,20 @@
 #include "ChinaBackendModule.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
+#include "JsonBody.h"
 #include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
@@ -28,12 +39,117 @@ bool TextField(const Json& body, const char* name, std::string& out) {
   return true;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    out += kHex[static_cast<unsigned char>(c) >> 4];
+    out += kHex[static_cast<unsigned char>(c) & 0x0F];
+  }
+  return out;
+}
+
+std::optional<std::string> FromHex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = digit(text[i]);
+    const int low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+std::string RandomHex(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+    throw std::runtime_error("no random bytes for the China back end");
+  return Hex(bytes);
+}
+
+std::string LoginMac(const std::string& key, const std::string& playerId, std::string_view nonce) {
+  const std::string message = "partner-login|" + playerId + "|" + std::string(nonce);
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+       message.size(), mac, &length);
+  return Hex(std::string_view(reinterpret_cast<const char*>(mac), length));
+}
+
 }  // namespace
 
 ChinaBackendModule::ChinaBackendModule(Options options)
     : m_options(std::move(options)),
       m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
-  Load();
+  LoadPartnerKey();
+  if (m_problem.empty()) Load();
+}
+
+void ChinaBackendModule::LoadPartnerKey() {
+  if (m_options.stateFile.empty()) {
+    m_partnerKey = RandomHex(32);
+    return;
+  }
+  const std::filesystem::path file = m_options.stateFile.parent_path() / kPartnerKeyFile;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    std::getline(in, m_partnerKey);
+    if (m_partnerKey.size() < 32) {
+      m_partnerKey.clear();
+      m_problem = "the partner's login key " + file.string() + " is too short";
+    }
+    return;
+  }
+  // Made where only the owner can read it, before any key is written.
+  const std::string key = RandomHex(32);
+  const std::filesystem::path temp = file.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
+    out << key << "\n";
+    if (!out) {
+      m_problem = "the partner's login key " + file.string() + " cannot be written";
+      return;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    m_problem = "the partner's login key " + file.string() + " cannot be written: " + ec.message();
+    return;
+  }
+  m_partnerKey = key;
+}
+
+std::string ChinaBackendModule::IssuePartnerToken(const std::string& playerId) const {
+  return PartnerToken(m_partnerKey, playerId);
+}
+
+std::string ChinaBackendModule::PartnerToken(const std::string& key, const std::string& playerId) {
+  const std::string nonce = RandomHex(8);
+  return Hex(playerId) + "." + nonce + "." + LoginMac(key, playerId, nonce);
+}
+
+std::string ChinaBackendModule::PlayerOfPartnerToken(const std::string& token, const std::string& key) {
+  if (key.empty()) return {};
+  const std::size_t first = token.find('.');
+  const std::size_t second = first == std::string::npos ? std::string::npos : token.find('.', first + 1);
+  if (second == std::string::npos) return {};
+  const std::optional<std::string> player = FromHex(std::string_view(token).substr(0, first));
+  const std::string_view nonce = std::string_view(token).substr(first + 1, second - first - 1);
+  const std::string_view mac = std::string_view(token).substr(second + 1);
+  if (!player || player->empty() || nonce.empty()) return {};
+  const std::string expected = LoginMac(key, *player, nonce);
+  if (mac.size() != expected.size() || CRYPTO_memcmp(mac.data(), expected.data(), mac.size()) != 0) return {};
+  return *player;
 }
 
 bool ChinaBackendModule::Start(const std::string& address, int port, std::string* error) {
@@ -85,7 +201,8 @@ HttpResponse ChinaBackendModule::Handle(const HttpRequest& request) {
   entry.method = request.method;
   entry.path = request.path;
   const std::string path = request.path.size() > 1 && request.path[0] == '/' ? request.path.substr(1) : request.path;
-  const Json body = Json::parse(request.body, nullptr, false);
+  const JsonBody parsed = ParseJsonBody(request.body);
+  const Json& body = parsed.value;
   if (body.is_object()) {
     std::string text;
     if (TextField(body, "userId", text)) entry.userId = text;
@@ -118,7 +235,9 @@ HttpResponse ChinaBackendModule::Handle(const HttpRequest& request) {
     std::string password;
     if (!TextField(body, "accountName", account) || !TextField(body, "password", password))
       return finish(Refusal(kBadRequest, "BAD_REQUEST", 400));
-    if (account.empty() || password.empty()) return finish(Refusal(kInvalidCredentials, "INVALID_CREDENTIALS"));
+    // Only a login the partner signed for this very player signs it in.
+    if (account.empty() || PlayerOfPartnerToken(password, m_partnerKey) != account)
+      return finish(Refusal(kInvalidCredentials, "INVALID_CREDENTIALS", 401));
     return finish(JsonAnswer(Json{{"status", "ok"}, {"errorCode", 0}, {"errorMessage", ""}, {"govId", ""}}));
   }
 
@@ -126,15 +245,22 @@ HttpResponse ChinaBackendModule::Handle(const HttpRequest& request) {
   const bool increment = path == "game/counter/increment";
   if (!get && !increment) return finish(Refusal(kBadRequest, "UNKNOWN_PATH", 404));
   std::string category;
-  std::string account;
-  if (!TextField(body, "dataKey", category) || !TextField(body, "accountName", account) || category.empty())
+  std::string named;
+  std::string token;
+  if (!TextField(body, "dataKey", category) || !TextField(body, "accountName", named) || category.empty())
     return finish(Refusal(kBadRequest, "BAD_REQUEST", 400));
+  // The counts are the signed-in player's: the account its login token names, never a name the
+  // body gives for someone else.
+  const std::string account = TextField(body, "token", token) ? PlayerOfPartnerToken(token, m_partnerKey) : "";
+  if (!token.empty()) entry.tokenHash = SecretHash(token);
+  if (account.empty() || account != named) return finish(Refusal(kInvalidCredentials, "INVALID_CREDENTIALS", 401));
   std::int32_t quantity = 1;
   if (increment) {
     const auto q = body.find("quantity");
-    if (q == body.end() || !q->is_number_integer() || q->get<std::int64_t>() < 1 || q->get<std::int64_t>() > 1000)
-      return finish(Refusal(kBadRequest, "BAD_REQUEST", 400));
-    quantity = q->get<std::int32_t>();
+    const std::optional<std::int32_t> asked =
+        q == body.end() ? std::nullopt : platform::JsonIntegerOf<std::int32_t>(*q, 1, 1000);
+    if (!asked) return finish(Refusal(kBadRequest, "BAD_REQUEST", 400));
+    quantity = *asked;
     const auto limit = body.find("limit");
     entry.rpcPayload = "quantity=" + std::to_string(quantity) +
                        " clientLimit=" + (limit != body.end() ? limit->dump() : std::string("none"));
@@ -184,7 +310,8 @@ void ChinaBackendModule::Load() {
     for (const auto& [player, categories] : players.items()) {
       if (!categories.is_object()) continue;
       for (const auto& [category, count] : categories.items()) {
-        if (count.is_number_integer()) m_counts[day][player][category] = count.get<std::int32_t>();
+        if (const std::optional<std::int32_t> kept = platform::JsonIntegerOf<std::int32_t>(count, 0, INT32_MAX))
+          m_counts[day][player][category] = *kept;
       }
     }
   }

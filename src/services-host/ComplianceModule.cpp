@@ -13,6 +13,7 @@
 #include "JsonBody.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 
@@ -175,10 +176,9 @@ HttpResponse ComplianceModule::Answer(const std::string& path, const Json& body,
   std::string requestSignature;
   for (const char* key : {"appId", "appVersion", "language", "platform"}) requestSignature += TextAt(body, key) + "-";
   const auto timestamp = body.find("requestTimestamp");
-  requestSignature += (timestamp != body.end() && timestamp->is_number_integer()
-                           ? std::to_string(timestamp->get<std::int64_t>())
-                           : std::string()) +
-                      "-";
+  const std::optional<std::int64_t> stamp =
+      timestamp != body.end() ? platform::JsonIntegerOf<std::int64_t>(*timestamp) : std::nullopt;
+  requestSignature += (stamp ? std::to_string(*stamp) : std::string()) + "-";
   for (const char* key : {"sdkVersion", "userId"}) requestSignature += TextAt(body, key) + "-";
   if (TextAt(body, "header") != Signature(requestSignature + m_options.sharedSecret))
     return ErrorAnswer(401, 401, "the request's header does not sign it");
@@ -197,7 +197,8 @@ HttpResponse ComplianceModule::Answer(const std::string& path, const Json& body,
   const auto finish = [&](Json answer, const std::string& signedText) {
     const std::string header = Signature(signedText + secret);
     answer["header"] = header;
-    entry.rpcPayload = "signed responseTimestamp=" + std::to_string(answer["responseTimestamp"].get<std::int64_t>()) +
+    entry.rpcPayload = "signed responseTimestamp=" +
+                       std::to_string(platform::JsonIntegerOf<std::int64_t>(answer["responseTimestamp"]).value_or(0)) +
                        " header=" + header;
     HttpResponse response = JsonAnswer(answer);
     if (scripted && scripted->kind == ScriptedAnswer::Kind::Delay) response.delay = scripted->delay;

@@ -152,9 +152,15 @@ GameServerModule::GameServerModule(Options options)
   Load();
   SetRpc("set_nimbrel_id", [this](const RpcCall& call) {
     const Json payload = ParseBody(call.payload);
+    const std::string nimbrelId = payload.is_object() ? JsonText(payload, "nimbrel_id") : std::string();
     std::lock_guard lock(m_mutex);
-    if (Account* account = FindAccount(call.userId); account && payload.is_object())
-      account->nimbrelId = JsonText(payload, "nimbrel_id");
+    Account* account = FindAccount(call.userId);
+    if (!account || nimbrelId.empty()) return Reply(R"({"status_code":-1003})");
+    // The in-house id names one player: an account cannot take the id another holds (and with it
+    // that player's A/B tests).
+    for (const auto& [userId, other] : m_accounts)
+      if (userId != call.userId && other.nimbrelId == nimbrelId) return Reply(R"({"status_code":-1003})");
+    account->nimbrelId = nimbrelId;
     Save();
     return Reply(R"({"status_code":1})");
   });

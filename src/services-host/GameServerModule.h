@@ -141,7 +141,8 @@ class GameServerModule final : public WebSocketHandler {
   void Stop();
   int Port() const { return m_server.Port(); }
 
-  // The functions: "set_nimbrel_id" answers {"status_code":1}, "is_child" {"status_code":-3} and
+  // The functions: "set_nimbrel_id" keeps the caller's in-house id and answers {"status_code":1}
+  // (-1003, nothing kept, for an empty id or one another account holds), "is_child" {"status_code":-3} and
   // "get_metadata" empty gift and invite windows until a test replaces them; "save_upload" keeps the
   // caller's camp files (an object of texts, else status -1003) and "save_download" answers the kept
   // texts of the keys asked for. An unknown function

@@ -12,7 +12,7 @@ namespace loopback {
 inline constexpr std::size_t kMaxJsonNesting = 64;
 
 struct JsonBody {
-  nlohmann::json value{nlohmann::json::value_t::discarded};  // discarded: not JSON, or too deep
+  nlohmann::json value = nlohmann::json(nlohmann::json::value_t::discarded);  // discarded: not JSON, or too deep
   bool tooDeep = false;
 };
 

@@ -98,6 +98,12 @@ std::string HttpRequest::Header(const std::string& lowerName) const {
 struct Closable {
   virtual ~Closable() = default;
   virtual void CloseConnection() = 0;
+  // True, with the moment it began to wait, for a connection that waits for a request (idle, or one
+  // still coming in); a connection whose request is being answered, or a socket, does not.
+  virtual bool WaitingForRequest(std::chrono::steady_clock::time_point& since) const {
+    (void)since;
+    return false;
+  }
 };
 
 // One open connection's place in its server's count, given back when the connection's last owner
@@ -138,6 +144,26 @@ struct LoopbackServer::Impl {
   void Track(const std::shared_ptr<Closable>& connection) {
     std::erase_if(open, [](const std::weak_ptr<Closable>& entry) { return entry.expired(); });
     open.push_back(connection);
+  }
+
+  // Closes the connection that has waited longest for a request; false when none waits. At the
+  // bound this makes room for a new caller, so connections opened and left idle (or fed a byte at a
+  // time) cannot keep every other client out: they give way oldest first, while one whose request
+  // came in whole is answered.
+  bool EvictLongestWaiting() {
+    std::shared_ptr<Closable> oldest;
+    auto oldestSince = std::chrono::steady_clock::time_point::max();
+    for (const auto& entry : open) {
+      auto live = entry.lock();
+      std::chrono::steady_clock::time_point since;
+      if (live && live->WaitingForRequest(since) && since < oldestSince) {
+        oldest = std::move(live);
+        oldestSince = since;
+      }
+    }
+    if (!oldest) return false;
+    oldest->CloseConnection();
+    return true;
   }
 
   Impl(HttpHandler handler, std::string path, WebSocketHandler* ws)
@@ -253,7 +279,14 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
 
   void CloseConnection() override { Close(); }
 
+  bool WaitingForRequest(std::chrono::steady_clock::time_point& since) const override {
+    if (!m_waiting) return false;
+    since = m_waitingSince;
+    return true;
+  }
+
   void Close() {
+    m_waiting = false;
     beast::error_code ignored;
     m_timer.cancel();
     m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -266,12 +299,15 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
     m_parser->body_limit(LoopbackServer::kMaxRequestBytes);
     // A whole request within the time-out, however slowly it trickles in; an idle connection too.
     m_stream.expires_after(m_server.limits.requestTimeout);
+    m_waiting = true;
+    m_waitingSince = std::chrono::steady_clock::now();
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->OnRead(error);
     });
   }
 
   void OnRead(beast::error_code error) {
+    m_waiting = false;
     if (error == http::error::body_limit) {
       m_refused = true;
       Respond(HttpResponse{413, R"({"error":"request too large","code":8,"message":"request too large"})"}, false);
@@ -363,6 +399,8 @@ class HttpSession final : public Closable, public std::enable_shared_from_this<H
   std::shared_ptr<ConnectionSlot> m_slot;
   unsigned m_version = 11;
   bool m_refused = false;  // answered 413: the rest is dropped, then the connection closes
+  bool m_waiting = false;  // reading a request (server's thread)
+  std::chrono::steady_clock::time_point m_waitingSince;
   std::vector<char> m_drain;
   std::size_t m_drained = 0;
 };
@@ -375,8 +413,9 @@ void LoopbackServer::Impl::Accept() {
     if (error) return RetryAccept(error);
     failedAccepts = 0;
     acceptPause = kFirstAcceptPause;
-    if (connections->load() >= limits.maxConnections) {
-      // Past the bound a connection is closed at once, not kept waiting for a place.
+    if (connections->load() >= limits.maxConnections && !EvictLongestWaiting()) {
+      // Past the bound, with no waiting connection to give way, a connection is closed at once, not
+      // kept waiting for a place. (An evicted one gives its place back once its close has run.)
       beast::error_code ignored;
       socket.close(ignored);
     } else {

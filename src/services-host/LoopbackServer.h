@@ -58,7 +58,8 @@ class WebSocketHandler {
 
 // What one server takes from its clients, so that no local process can knock it over.
 struct ServerLimits {
-  // Connections open at once; one more is closed as soon as it is accepted.
+  // Connections open at once. One more closes the connection that has waited longest for a request
+  // to make room, or, when every connection is busy answering, is itself closed as soon as accepted.
   std::size_t maxConnections = 256;
   // How long a connection may take to send a whole request (an idle kept-alive one included) and
   // to take an answer; it is closed after that.

@@ -208,12 +208,13 @@ HttpResponse ProfanityFilterModule::Handle(const HttpRequest& request) {
       return finish(JsonAnswer(Json{{"status_code", 400}, {"data", nullptr}}, 400));
     text = body.value["text"].get<std::string>();
     seen["languageCode"] = body.value["languageCode"];
-    seen["text"] = text;
   } else {
     text = request.Query("id");
     seen["languageCodes"] = request.Query("languageCodes");
-    seen["id"] = text;
   }
+  // Players' chat lines and names are theirs: the record keeps only a hash and the length.
+  seen[filter ? "textHash" : "idHash"] = SecretHash(text);
+  seen[filter ? "textLength" : "idLength"] = text.size();
 
   {
     std::lock_guard lock(m_mutex);

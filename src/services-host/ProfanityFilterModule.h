@@ -25,7 +25,8 @@ namespace loopback {
 // anything else is answered 401. A body that is not the request record is answered 400. Tests
 // queue scripted answers per path (an error status, a body, a delay, a dropped connection), each
 // used once. Every request is recorded (module "profanity", the token's player id, the token as
-// a hash; as the body: the headers "app-id" and "auth-type", the language code and the text or id).
+// a hash; as the body: the headers "app-id" and "auth-type", the language code, and the text or id
+// only as its hash and length: "textHash"/"textLength" or "idHash"/"idLength").
 class ProfanityFilterModule {
  public:
   static constexpr const char* kFilterPath = "/profanityfilter/filterOut";

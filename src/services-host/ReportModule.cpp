@@ -3,10 +3,10 @@
 #include <chrono>
 #include <utility>
 
-#include "AccountModule.h"
 #include "JsonBody.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace loopback {
 namespace {
@@ -36,7 +36,7 @@ std::optional<ReportModule::State> StateOf(const Json& value) {
   if (value.contains("reasonId") && value["reasonId"].is_string()) state.reasonId = value["reasonId"].get<std::string>();
   if (value.contains("isInformed") && value["isInformed"].is_boolean()) state.informed = value["isInformed"].get<bool>();
   if (value.contains("expireTimestamp") && value["expireTimestamp"].is_number_integer())
-    state.expireTimestamp = value["expireTimestamp"].get<std::int64_t>();
+    state.expireTimestamp = platform::JsonIntegerOf<std::int64_t>(value["expireTimestamp"]).value_or(0);
   return state;
 }
 
@@ -143,14 +143,12 @@ HttpResponse ReportModule::Handle(const HttpRequest& request) {
   if (!known || request.method != "POST") return finish(ErrorAnswer(404, 404, "no such call"));
 
   const std::string authorization = request.Header("authorization");
-  if (!authorization.empty()) {
-    const bool bearer = authorization.starts_with("Bearer ");
-    const std::string token = bearer ? authorization.substr(7) : authorization;
-    entry.tokenHash = SecretHash(token);
-    if (!bearer ||
-        (!m_options.accountSecret.empty() && !AccountModule::VerifyToken(token, m_options.accountSecret)))
-      return finish(ErrorAnswer(401, 401, "the account token is not valid"));
-  }
+  const bool bearer = authorization.starts_with("Bearer ") && authorization.size() > 7;
+  const std::string token = bearer ? authorization.substr(7) : std::string();
+  if (!authorization.empty()) entry.tokenHash = SecretHash(bearer ? token : authorization);
+  const std::optional<VerifiedToken> holder =
+      bearer && m_options.verifier ? m_options.verifier(token) : std::optional<VerifiedToken>();
+  if (!holder) return finish(ErrorAnswer(401, 401, "no valid account token"));
 
   const JsonBody body = ParseJsonBody(request.body);
   const Json& value = body.value;
@@ -159,6 +157,8 @@ HttpResponse ReportModule::Handle(const HttpRequest& request) {
                             "groupId", "incidentTag", "language"})
     if (value.is_object() && value.contains(field)) seen[field] = value[field];
   if (!value.is_object() || entry.userId.empty()) return finish(ErrorAnswer(400, 400, "no user id"));
+  if (entry.userId != holder->userId)
+    return finish(ErrorAnswer(401, 401, "the account token is not this player's"));
 
   std::lock_guard lock(m_mutex);
   if (auto scripted = m_script.find(request.path); scripted != m_script.end() && !scripted->second.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AccountModule.h"
 #include "LoopbackServer.h"
 #include "RequestRecord.h"
 
@@ -23,14 +24,17 @@ namespace loopback {
 // none), {"state", "incidentTag", "reasonId", "isInformed", "expireTimestamp"}; an informed call
 // for the tag of a held state marks it informed (a warning becomes CLEAR) and answers
 // {"incidentTag", "previousState", "newState", "expireTimestamp"}. A body without its fields
-// answers HTTP 400. With an account secret, a request whose "Authorization: Bearer" token that
-// secret did not sign answers HTTP 401; a request without the header is served. Tests queue
-// answers per path (errors, delays, dropped connections), each used once. Every request is recorded
-// (module "reports", the user id, the hash of the token, and the call's own fields as the payload).
+// answers HTTP 400. Every call is the player's own: a request without an "Authorization: Bearer"
+// account token, with one the account service does not vouch for (forged, expired, of an unknown
+// account), or whose token was issued to another player than the body's "userId" answers HTTP 401
+// and reads or changes nothing. Without an account verifier every request is refused so. Tests
+// queue answers per path (errors, delays, dropped connections), each used once, served only to
+// requests that passed the token check. Every request is recorded (module "reports", the user id,
+// the hash of the token, and the call's own fields as the payload).
 class ReportModule {
  public:
   struct Options {
-    std::string accountSecret;  // empty: tokens are not checked
+    AccountTokenVerifier verifier;  // the account service's (AccountModule::Verifier); none: all refused
   };
 
   // A state the module answers for a user or a den.

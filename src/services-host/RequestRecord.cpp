@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace loopback {
@@ -23,32 +24,77 @@ std::string SecretHash(std::string_view secret) {
   return "sha256:" + Sha256Hex(secret).substr(0, 16);
 }
 
+namespace {
+
+bool Refused(int status) {
+  return status == 401 || status == 403 || status == 413;
+}
+
+}  // namespace
+
 void RequestRecord::Add(RecordedRequest entry) {
-  std::lock_guard lock(m_mutex);
-  if (!m_logFile.empty()) {
-    std::ofstream out(m_logFile, std::ios::app);
-    out << Line(entry) << '\n';
+  // What a refused caller sent is not kept: its size says enough, and keeping it would let anyone
+  // without a credential fill the services' memory and logs.
+  if (Refused(entry.status) && !entry.rpcPayload.empty()) {
+    entry.rpcPayload = "<" + std::to_string(entry.rpcPayload.size()) + " bytes, refused, not kept>";
+  } else if (entry.status >= 400 && entry.rpcPayload.size() > kMaxKeptFailedPayload) {
+    // A failed call's payload is kept for what went wrong, its start is enough.
+    const std::size_t size = entry.rpcPayload.size();
+    entry.rpcPayload.resize(kMaxKeptFailedPayload);
+    entry.rpcPayload.shrink_to_fit();
+    entry.rpcPayload += "...(" + std::to_string(size) + " bytes)";
   }
+  std::lock_guard lock(m_mutex);
+  AppendToLog(entry);
+  ++m_pathCounts[entry.path];
+  if (!entry.rpcId.empty()) ++m_rpcCounts[{entry.path, entry.rpcId}];
+  m_keptPayloadBytes += entry.rpcPayload.size();
   m_entries.push_back(std::move(entry));
+  while (m_entries.size() > 1 && (m_entries.size() > kMaxEntries || m_keptPayloadBytes > kMaxKeptPayloadBytes)) {
+    m_keptPayloadBytes -= m_entries.front().rpcPayload.size();
+    m_entries.pop_front();
+  }
+}
+
+void RequestRecord::AppendToLog(const RecordedRequest& entry) {
+  if (m_logFile.empty() || m_logFull) return;
+  std::ofstream out(m_logFile, std::ios::app);
+  if (m_logBytes == 0) {
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::file_size(m_logFile, ignored);
+    if (!ignored) m_logBytes = size;
+  }
+  if (m_logBytes >= kMaxLogFileBytes) {
+    out << "(the log is full at " << kMaxLogFileBytes << " bytes; later requests are not written)\n";
+    m_logFull = true;
+    return;
+  }
+  const std::string line = Line(entry) + '\n';
+  out << line;
+  m_logBytes += line.size();
 }
 
 std::vector<RecordedRequest> RequestRecord::Entries() const {
   std::lock_guard lock(m_mutex);
-  return m_entries;
+  return {m_entries.begin(), m_entries.end()};
 }
 
 int RequestRecord::Count(std::string_view path, std::string_view rpcId) const {
   std::lock_guard lock(m_mutex);
-  int count = 0;
-  for (const RecordedRequest& entry : m_entries) {
-    if (entry.path == path && (rpcId.empty() || entry.rpcId == rpcId)) ++count;
+  if (rpcId.empty()) {
+    const auto it = m_pathCounts.find(path);
+    return it == m_pathCounts.end() ? 0 : it->second;
   }
-  return count;
+  const auto it = m_rpcCounts.find(std::pair<std::string, std::string>(path, rpcId));
+  return it == m_rpcCounts.end() ? 0 : it->second;
 }
 
 void RequestRecord::Clear() {
   std::lock_guard lock(m_mutex);
   m_entries.clear();
+  m_keptPayloadBytes = 0;
+  m_pathCounts.clear();
+  m_rpcCounts.clear();
 }
 
 std::string RequestRecord::Line(const RecordedRequest& entry) {
@@ -58,10 +104,14 @@ std::string RequestRecord::Line(const RecordedRequest& entry) {
   if (!entry.idHash.empty()) line += " id=" + entry.idHash;
   // A socket request's target (a chat channel's); HTTP queries stay out of the line.
   if (!entry.query.empty() && entry.path == "/ws") line += " query=" + entry.query;
+  std::string payload = entry.rpcPayload.substr(0, kMaxLoggedPayload);
+  if (payload.size() < entry.rpcPayload.size()) {
+    payload += "...(" + std::to_string(entry.rpcPayload.size()) + " bytes)";
+  }
   if (!entry.rpcId.empty()) {
-    line += " rpc=" + entry.rpcId + " payload=" + entry.rpcPayload;
-  } else if (!entry.rpcPayload.empty()) {
-    line += " body=" + entry.rpcPayload;
+    line += " rpc=" + entry.rpcId + " payload=" + payload;
+  } else if (!payload.empty()) {
+    line += " body=" + payload;
   }
   return line;
 }
@@ -69,6 +119,8 @@ std::string RequestRecord::Line(const RecordedRequest& entry) {
 void RequestRecord::SetLogFile(std::string path) {
   std::lock_guard lock(m_mutex);
   m_logFile = std::move(path);
+  m_logBytes = 0;
+  m_logFull = false;
 }
 
 }  // namespace loopback

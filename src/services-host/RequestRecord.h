@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,23 +31,42 @@ struct RecordedRequest {
   std::string rpcPayload;
 };
 
-// The record of every request, safe from any thread; optionally appended to a file, one line each.
+// The record of the requests a module got, safe from any thread; optionally appended to a file, one
+// line each. It is bounded, so that no caller can grow the services without end: a refused request
+// (401, 403, 413) keeps only its payload's length, a failed one (another 4xx or a 5xx) its first
+// kMaxKeptFailedPayload bytes; the newest entries are kept up to a total of
+// payload bytes and a count, older ones dropped (Count still counts them); a log line carries at most
+// kMaxLoggedPayload bytes of its payload, and the log file stops growing at kMaxLogFileBytes.
 class RequestRecord {
  public:
+  static constexpr std::size_t kMaxEntries = 100'000;
+  static constexpr std::size_t kMaxKeptPayloadBytes = 128u * 1024 * 1024;
+  static constexpr std::size_t kMaxKeptFailedPayload = 64 * 1024;
+  static constexpr std::size_t kMaxLoggedPayload = 4 * 1024;
+  static constexpr std::uintmax_t kMaxLogFileBytes = 64u * 1024 * 1024;
+
   void Add(RecordedRequest entry);
   std::vector<RecordedRequest> Entries() const;
   // Entries whose path is this one (and, for functions, whose function is `rpcId`).
   int Count(std::string_view path, std::string_view rpcId = {}) const;
   void Clear();
-  // One line of text per entry.
+  // One line of text per entry, its payload cut to kMaxLoggedPayload bytes.
   static std::string Line(const RecordedRequest& entry);
   // Appends every later entry's line to the file (none: stop).
   void SetLogFile(std::string path);
 
  private:
+  void AppendToLog(const RecordedRequest& entry);
+
   mutable std::mutex m_mutex;
-  std::vector<RecordedRequest> m_entries;
+  std::deque<RecordedRequest> m_entries;
+  std::size_t m_keptPayloadBytes = 0;
+  // Every entry ever added, by path and by path with function, dropped ones included.
+  std::map<std::string, int, std::less<>> m_pathCounts;
+  std::map<std::pair<std::string, std::string>, int, std::less<>> m_rpcCounts;
   std::string m_logFile;
+  std::uintmax_t m_logBytes = 0;
+  bool m_logFull = false;
 };
 
 }  // namespace loopback

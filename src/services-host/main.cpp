@@ -40,6 +40,7 @@
 #include "ParentCompanyModule.h"
 #include "ProfanityFilterModule.h"
 #include "StorageModule.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace {
 
@@ -116,12 +117,13 @@ bool ReadChinaBackendCaps(const std::filesystem::path& restFile, std::map<std::s
     return false;
   }
   for (const auto& [category, cap] : read.items()) {
-    if (!cap.is_number_integer() || cap.get<std::int64_t>() < 1 || cap.get<std::int64_t>() > INT32_MAX) {
+    const std::optional<std::int32_t> capValue = platform::JsonIntegerOf<std::int32_t>(cap, 1, INT32_MAX);
+    if (!capValue) {
       problem = "the REST settings file " + restFile.string() +
                 " has no cap of at least 1 at /chinaBackend/dailyCaps/" + category;
       return false;
     }
-    caps[category] = cap.get<std::int32_t>();
+    caps[category] = *capValue;
   }
   return true;
 }
@@ -387,7 +389,8 @@ int main(int argc, char** argv) {
       std::cerr << "ashvale-services: the account service has no shared secret\n";
       return 1;
     }
-    accountService.emplace(loopback::AccountModule::Options{state / "accounts.json", secret});
+    // The tokens' signing key is the service's own, in the state folder (made at the first start).
+    accountService.emplace(loopback::AccountModule::Options{state / "accounts.json", secret, state / "account-signing.key"});
     if (!accountService->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << accountService->StateProblem() << "; move it away to start afresh\n";
       return 1;
@@ -425,15 +428,10 @@ int main(int argc, char** argv) {
   // The player-report service, its states from the script, when asked for.
   std::optional<loopback::ReportModule> reportService;
   if (reports) {
-    std::string accountSecret;
-    if (accounts) {
-      std::string problem;
-      if (const char* fromEnvironment = std::getenv("ASHVALE_QVACCOUNT_SECRET"); fromEnvironment && *fromEnvironment)
-        accountSecret = fromEnvironment;
-      else
-        (void)ReadSecret(restFile, "qvAccount", accountSecret, problem);
-    }
-    reportService.emplace(loopback::ReportModule::Options{accountSecret});
+    // Every report call needs an account token the account service vouches for.
+    if (!accountService) std::cerr << "ashvale-services: without --accounts the report service refuses every request\n";
+    reportService.emplace(
+        loopback::ReportModule::Options{accountService ? accountService->Verifier() : loopback::AccountTokenVerifier()});
     if (!reportScriptFile.empty()) {
       std::ifstream in(reportScriptFile, std::ios::binary);
       const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
@@ -461,7 +459,12 @@ int main(int argc, char** argv) {
       std::cerr << "ashvale-services: the CRM service has no shared secret\n";
       return 1;
     }
-    crmService.emplace(loopback::CRMModule::Options{state / "crm.json", crmSampleFile, secret});
+    // It acts only for the player an account token names; without the account service no caller
+    // holds one.
+    if (!accountService) std::cerr << "ashvale-services: without --accounts the CRM service refuses every request\n";
+    loopback::AccountTokenVerifier tokens = [](const std::string&) { return std::optional<loopback::VerifiedToken>(); };
+    if (accountService) tokens = accountService->Verifier();
+    crmService.emplace(loopback::CRMModule::Options{state / "crm.json", crmSampleFile, secret, std::move(tokens)});
     if (!crmService->StateProblem().empty()) {
       std::cerr << "ashvale-services: " << crmService->StateProblem() << "\n";
       return 1;

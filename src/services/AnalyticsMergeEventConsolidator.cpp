@@ -1,6 +1,8 @@
 #include "services/AnalyticsMergeEventConsolidator.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +28,63 @@ std::int32_t TextBytes(std::size_t characters, std::int32_t charSize) {
   return static_cast<std::int32_t>(std::min<std::size_t>(characters, 0x3FFFFFFF)) * charSize;
 }
 
-// The batch's texts by template as a compact JSON object, in the order given. The writer escapes
-// quotes and backslashes of a template name, so the value stays valid JSON whatever the name holds.
-template <typename Entries, typename TextOf>
-std::string BatchJson(const Entries& entries, TextOf textOf) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& entry : entries) object[entry.first] = textOf(entry.second);
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+// Appends the text as a JSON string. Printable ASCII needs at most a backslash before a quote or a
+// backslash; any other text is written by the JSON library (its escapes, and invalid UTF-8 replaced).
+void AppendJsonString(std::string& out, std::string_view text) {
+  // Most names need no escape: one pass without branches tells.
+  bool special = false;
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    special |= (c < 0x20) | (c > 0x7E) | (c == '"') | (c == '\\');
+  }
+  if (!special) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  const std::size_t start = out.size();
+  out += '"';
+  std::size_t run = 0;  // where the characters not yet appended begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c <= 0x7E && c != '"' && c != '\\') continue;
+    if (c < 0x20 || c > 0x7E) {
+      out.resize(start);
+      out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return;
+    }
+    out.append(text.data() + run, i - run);
+    out += '\\';
+    out += static_cast<char>(c);
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
+}
+
+void AppendDecimal(std::string& out, std::int32_t value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+// The batch's texts by template as a compact JSON object, in the order given. Quotes and
+// backslashes of a template name are escaped, so the value stays valid JSON whatever the name holds.
+template <typename Entries, typename AppendText>
+std::string BatchJson(const Entries& entries, AppendText appendText) {
+  std::string json = "{";
+  std::string text;
+  for (const auto& entry : entries) {
+    if (json.size() > 1) json += ',';
+    AppendJsonString(json, entry.first);
+    json += ':';
+    text.clear();
+    appendText(text, entry.second);
+    AppendJsonString(json, text);
+  }
+  json += '}';
+  return json;
 }
 
 }  // namespace
@@ -63,38 +115,71 @@ void AAnalyticsMergeEventConsolidator::SendEvent() {
 
 void QvAAnalyticsMergeEventConsolidator::MergeData::AddMerge(std::int32_t mergeSize, std::int32_t comboDepth,
                                                              std::int32_t& addedBytes) {
-  addedBytes = 0;
-  auto size = std::find_if(_mergeCountBySizeThenCombo.begin(), _mergeCountBySizeThenCombo.end(),
-                           [mergeSize](const auto& entry) { return entry.first == mergeSize; });
-  if (size == _mergeCountBySizeThenCombo.end()) {
-    _mergeCountBySizeThenCombo.emplace_back(mergeSize, CountByCombo{});
-    size = std::prev(_mergeCountBySizeThenCombo.end());
-    // The size of the text "1:1:1".
-    addedBytes = s_charSize * 5;
+  bool sizeSeen = false;
+  const std::size_t entries = Entries();
+  for (std::size_t i = 0; i < entries; ++i) {
+    Count& entry = At(i);
+    if (entry.size != mergeSize) continue;
+    sizeSeen = true;
+    if (entry.depth == comboDepth) {
+      addedBytes = 0;
+      ++entry.count;
+      return;
+    }
   }
-  CountByCombo& combos = size->second;
-  auto combo = std::find_if(combos.begin(), combos.end(),
-                            [comboDepth](const auto& entry) { return entry.first == comboDepth; });
-  if (combo == combos.end()) {
-    combos.emplace_back(comboDepth, 0);
-    combo = std::prev(combos.end());
-  }
-  ++combo->second;
+  // The size of the text "1:1:1" for a size not seen before.
+  addedBytes = sizeSeen ? 0 : s_charSize * 5;
+  const Count added{mergeSize, comboDepth, 1};
+  if (_inPlaceCount < kInPlace)
+    _inPlace[_inPlaceCount++] = added;
+  else
+    _more.push_back(added);
 }
 
 void QvAAnalyticsMergeEventConsolidator::MergeData::Append(std::string& builder) const {
+  // By size in the order the sizes were first seen, and within a size by depth in the same way.
   const std::size_t start = builder.size();
-  for (const auto& [size, combos] : _mergeCountBySizeThenCombo) {
-    for (const auto& [depth, count] : combos) {
-      builder += std::to_string(size);
+  const std::size_t entries = Entries();
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::int32_t size = At(i).size;
+    bool earlier = false;
+    for (std::size_t j = 0; j < i && !earlier; ++j) earlier = At(j).size == size;
+    if (earlier) continue;
+    for (std::size_t j = i; j < entries; ++j) {
+      const Count& entry = At(j);
+      if (entry.size != size) continue;
+      AppendDecimal(builder, size);
       builder += ':';
-      builder += std::to_string(count);
+      AppendDecimal(builder, entry.count);
       builder += ':';
-      builder += std::to_string(depth);
+      AppendDecimal(builder, entry.depth);
       builder += ',';
     }
   }
   if (builder.size() > start) builder.pop_back();
+}
+
+std::string_view QvAAnalyticsMergeEventConsolidator::NameStore::Add(std::string_view name) {
+  if (name.empty()) return {};
+  while (_block < _blocks.size() && _used + name.size() > _blocks[_block].size()) {
+    ++_block;
+    _used = 0;
+  }
+  if (_block == _blocks.size()) {
+    _blocks.emplace_back(std::max(kBlockBytes, name.size()));
+    _used = 0;
+  }
+  char* at = _blocks[_block].data() + _used;
+  std::copy(name.begin(), name.end(), at);
+  _used += name.size();
+  return {at, name.size()};
+}
+
+void QvAAnalyticsMergeEventConsolidator::NameStore::Clear() {
+  // A block made for one long name is not kept.
+  std::erase_if(_blocks, [](const std::vector<char>& block) { return block.size() > kBlockBytes; });
+  _block = 0;
+  _used = 0;
 }
 
 QvAAnalyticsMergeEventConsolidator::QvAAnalyticsMergeEventConsolidator(std::string levelDataKey,
@@ -125,10 +210,12 @@ void QvAAnalyticsMergeEventConsolidator::AddEvent(const std::string& level, cons
   _currentLevel = level;
 
   std::int32_t idBytes = 0;
-  auto found = _mergeDatasById.find(id);
+  // Hashed once: the key found is the key added when the template is new.
+  const std::size_t hash = std::hash<std::string_view>{}(id);
+  auto found = _mergeDatasById.find(HashedName{id, hash});
   if (found == _mergeDatasById.end()) {
-    found = _mergeDatasById.emplace(id, _mergeDatas.size()).first;
-    _mergeDatas.emplace_back(id, MergeData{});
+    _mergeDatas.emplace_back(_names.Add(id), MergeData{});
+    found = _mergeDatasById.emplace(HashedName{_mergeDatas.back().first, hash}, _mergeDatas.size() - 1).first;
     idBytes = TextBytes(id.size(), s_charSize);
   }
   std::int32_t addedBytes = 0;
@@ -141,14 +228,12 @@ void QvAAnalyticsMergeEventConsolidator::Protected_SendEvent() {
   if (_mergeDatas.empty()) return;
   AnalyticsEventData event;
   event.Insert(_levelDataKey, _currentLevel);
-  event.Insert(_mergeDataKey, BatchJson(_mergeDatas, [](const MergeData& data) {
-                 std::string text;
-                 data.Append(text);
-                 return text;
-               }));
+  event.Insert(_mergeDataKey,
+               BatchJson(_mergeDatas, [](std::string& text, const MergeData& data) { data.Append(text); }));
   // The batch is done with whether or not the send goes through.
   _mergeDatas.clear();
   _mergeDatasById.clear();
+  _names.Clear();
   _cachedSize = _baseEventSize ? _baseEventSize() : 0;
   if (_onSend) _onSend(event);
 }
@@ -189,7 +274,8 @@ void QVAnalyticsUseEventConsolidator::Protected_SendEvent() {
   if (_useDatas.empty()) return;
   AnalyticsEventData event;
   event.Insert(_levelDataKey, _currentLevel);
-  event.Insert(_useDataKey, BatchJson(_useDatas, [](std::int32_t count) { return std::to_string(count); }));
+  event.Insert(_useDataKey,
+               BatchJson(_useDatas, [](std::string& text, std::int32_t count) { AppendDecimal(text, count); }));
   _useDatas.clear();
   _useDatasById.clear();
   _cachedSize = _baseEventSize ? _baseEventSize() : 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,8 +67,21 @@ class QvAAnalyticsMergeEventConsolidator final : public AAnalyticsMergeEventCons
     void Append(std::string& builder) const;
 
    private:
-    using CountByCombo = std::vector<std::pair<std::int32_t, std::int32_t>>;
-    std::vector<std::pair<std::int32_t, CountByCombo>> _mergeCountBySizeThenCombo;
+    struct Count {
+      std::int32_t size;
+      std::int32_t depth;
+      std::int32_t count;
+    };
+    // The (size, depth) counts in the order first seen; the first few kept in place, as most
+    // templates see one or two kinds of merge in a batch.
+    static constexpr std::size_t kInPlace = 3;
+    std::size_t Entries() const { return _inPlaceCount + _more.size(); }
+    Count& At(std::size_t i) { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+    const Count& At(std::size_t i) const { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+
+    std::array<Count, kInPlace> _inPlace{};
+    std::size_t _inPlaceCount = 0;
+    std::vector<Count> _more;
   };
 
   QvAAnalyticsMergeEventConsolidator(std::string levelDataKey, std::string mergeDataKey,
@@ -87,9 +102,32 @@ class QvAAnalyticsMergeEventConsolidator final : public AAnalyticsMergeEventCons
   static constexpr std::int32_t s_charSize = 2;
 
   AnalyticsBaseEventSize _baseEventSize;
-  // The templates in the order first merged, and where each stands.
-  std::vector<std::pair<std::string, MergeData>> _mergeDatas;
-  std::unordered_map<std::string, std::size_t> _mergeDatasById;
+  // A template's name with its hash, worked out once per merge.
+  struct HashedName {
+    std::string_view name;
+    std::size_t hash;
+    bool operator==(const HashedName& other) const { return name == other.name; }
+  };
+  struct HashOfName {
+    std::size_t operator()(const HashedName& key) const { return key.hash; }
+  };
+  // The batch's template names, kept in blocks that never move and are used again by the next batch.
+  class NameStore {
+   public:
+    std::string_view Add(std::string_view name);
+    void Clear();
+
+   private:
+    static constexpr std::size_t kBlockBytes = 16 * 1024;
+    std::vector<std::vector<char>> _blocks;
+    std::size_t _block = 0;  // the block being filled
+    std::size_t _used = 0;   // bytes used of it
+  };
+  // The templates in the order first merged, and where each stands (the names and the keys view the
+  // name store).
+  NameStore _names;
+  std::deque<std::pair<std::string_view, MergeData>> _mergeDatas;
+  std::unordered_map<HashedName, std::size_t, HashOfName> _mergeDatasById;
   std::int32_t _cachedSize = 0;
   std::string _currentLevel;
   AnalyticsBatchSend _onSend;

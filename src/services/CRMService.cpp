@@ -162,27 +162,80 @@ CRMService::CRMService(const CRMServiceSettings& settings) : CRMService(settings
 CRMService::CRMService(const CRMServiceSettings& settings, std::unique_ptr<ICRMServiceApiAdapter> adapter)
     : CRMServiceBase(settings, std::move(adapter)) {}
 
+namespace {
+
+std::shared_ptr<ICRMRedeemCodeJournal>& JournalSlot() {
+  static std::shared_ptr<ICRMRedeemCodeJournal> journal;
+  return journal;
+}
+
+}  // namespace
+
+void CRMService::SetCodeJournal(std::shared_ptr<ICRMRedeemCodeJournal> journal) {
+  JournalSlot() = std::move(journal);
+}
+
+std::shared_ptr<ICRMRedeemCodeJournal> CRMService::CodeJournal() {
+  return JournalSlot();
+}
+
 void CRMService::RedeemPromoCode(const std::string& code, SuccessAction onSuccess, ErrorAction onError) {
   RequireErrorAction(onError, "CRMService.RedeemPromoCode");
   if (!onSuccess || code.empty()) {
     onError();
     return;
   }
+  const std::shared_ptr<ICRMRedeemCodeJournal> journal = CodeJournal();
+  if (!journal) {
+    SendRedeem(code, std::move(onSuccess), std::move(onError));
+    return;
+  }
+  // The request goes only once the pending code is written.
+  journal->Begin(code, [this, alive = std::weak_ptr<bool>(m_alive), code, onSuccess, onError](bool written) {
+    if (alive.expired()) return;
+    if (!written) {
+      m_logger.Error("{0}", std::string("The code to redeem could not be saved; it is not sent"));
+      onError();
+      return;
+    }
+    SendRedeem(code, onSuccess, onError);
+  });
+}
+
+void CRMService::ResumeRedeemPromoCode(const std::string& code, SuccessAction onSuccess, ErrorAction onError) {
+  if (code.empty()) return;
+  SendRedeem(code, onSuccess ? std::move(onSuccess) : SuccessAction([] {}),
+             onError ? std::move(onError) : ErrorAction([] {}));
+}
+
+void CRMService::SendRedeem(const std::string& code, SuccessAction onSuccess, ErrorAction onError) {
   CRM::RedeemCodeRequest request = NewRequest<CRM::RedeemCodeRequest>();
   request.code = code;
   Send(onError, [&] {
     m_adapter->RedeemCode(
         request,
-        [onSuccess, onError](const CRM::RedeemCodeResponse& response) {
+        [code, onSuccess, onError](const CRM::RedeemCodeResponse& response) {
+          const std::shared_ptr<ICRMRedeemCodeJournal> journal = CodeJournal();
           const std::shared_ptr<ICRMServiceRedeemCode> handler =
               response.redeemedCode ? FindCodeHandler(response.redeemedCode->product) : nullptr;
+          // The handler drops the pending code with its grant; a code it refuses grants nothing.
           if (handler && handler->CompleteRedeem(*response.redeemedCode)) {
+            if (journal && response.redeemedCode->code != code) journal->Refused(code);
             onSuccess();
           } else {
+            if (journal) journal->Refused(code);
             onError();
           }
         },
-        [onError](const RestErrorResponse&) { onError(); }, ResponseValidation::Check);
+        [code, onError](const RestErrorResponse& error) {
+          // Only the service's word that the code grants nothing ends it; any other failure (no
+          // answer, an answer that does not check, a refused token) leaves it pending for a retry.
+          const std::shared_ptr<ICRMRedeemCodeJournal> journal = CodeJournal();
+          if (journal && (error.errorCode == kUnknownCodeError || error.errorCode == kCodeUsedError))
+            journal->Refused(code);
+          onError();
+        },
+        ResponseValidation::Check);
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,14 +73,45 @@ class CRMServiceBase : public AbstractService, public ICRMService {
   bool m_userAttributesEnabled = false;
 };
 
+// Where a code's redemption is kept so that a lost answer or a kill never loses its grant: the code
+// is written as pending before its request goes; the code handler drops it in the save set of the
+// grant; the service drops it when the answer says the code grants nothing. A code still pending
+// at a later start is sent again (ResumeRedeemPromoCode), and the service answers it with the first
+// redemption's grant.
+class ICRMRedeemCodeJournal {
+ public:
+  virtual ~ICRMRedeemCodeJournal() = default;
+  // Keeps the code as pending; `written` runs once: true once that is written, false when it could
+  // not be (the request then does not go).
+  virtual void Begin(const std::string& code, std::function<void(bool written)> written) = 0;
+  // The code grants nothing (unknown to the service, or its grant refused): no longer pending, saved.
+  virtual void Refused(const std::string& code) = 0;
+};
+
 // The CRM service over the CRM web service: promo codes are redeemed there and granted by the code
-// handler of the answer's product.
+// handler of the answer's product, through the code journal when one is set.
 class CRMService final : public CRMServiceBase {
  public:
+  // The server's error codes of a code that grants nothing however often it is sent.
+  static constexpr std::int32_t kUnknownCodeError = 20000001;
+  static constexpr std::int32_t kCodeUsedError = 20000002;
+
   explicit CRMService(const CRMServiceSettings& settings);
   CRMService(const CRMServiceSettings& settings, std::unique_ptr<ICRMServiceApiAdapter> adapter);
 
   void RedeemPromoCode(const std::string& code, SuccessAction onSuccess, ErrorAction onError) override;
+  // Sends a code the journal holds as pending again, without writing it first.
+  void ResumeRedeemPromoCode(const std::string& code, SuccessAction onSuccess, ErrorAction onError);
+
+  // The game's journal (none: a code is sent at once and kept nowhere).
+  static void SetCodeJournal(std::shared_ptr<ICRMRedeemCodeJournal> journal);
+  static std::shared_ptr<ICRMRedeemCodeJournal> CodeJournal();
+
+ private:
+  void SendRedeem(const std::string& code, SuccessAction onSuccess, ErrorAction onError);
+
+  // Journal answers that arrive after the service is gone are dropped.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct CRMServiceSettings {
   std::string appId;
   std::string appVersion;
   std::string platform;
+  // The player's account token, sent with every call as "Authorization: Bearer ..." (the service
+  // acts only for the player it names); empty: the account service's current token.
+  std::function<std::string()> accountToken;
 };
 
 // Reads the "crm" entry of the REST settings file:

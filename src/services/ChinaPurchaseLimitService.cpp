@@ -11,13 +11,35 @@ void LogCounter(const std::string& key, const GameCounterResponse& response) {
                           std::to_string(response.limit));
 }
 
+// The counter requests with the player's login token beside the account name.
+struct SignedCounterRequest final : GameCounterRequest {
+  std::string token;
+
+ protected:
+  void AddFields(nlohmann::json& body) const override {
+    GameCounterRequest::AddFields(body);
+    body["token"] = token;
+  }
+};
+
+struct SignedIncCounterRequest final : GameIncCounterRequest {
+  std::string token;
+
+ protected:
+  void AddFields(nlohmann::json& body) const override {
+    GameIncCounterRequest::AddFields(body);
+    body["token"] = token;
+  }
+};
+
 }  // namespace
 
 void ChinaPurchaseLimitService::GetPurchaseCount(const std::string& playerId, const std::string& key,
                                                  PurchaseCountCallback callback) {
-  GameCounterRequest request;
+  SignedCounterRequest request;
   request.dataKey = key;
   request.accountName = playerId;
+  request.token = LoginTokenNow();
   DoPostRequest<GameCounterResponse>(
       "game/counter/get", &request,
       [key, callback = std::move(callback)](const std::optional<GameCounterResponse>& response, const std::string& error) {
@@ -44,9 +66,10 @@ void ChinaPurchaseLimitService::IncPurchaseCount(const std::string& playerId, co
     if (callback) callback(0, 0, kFailure);
     return;
   }
-  GameIncCounterRequest request;
+  SignedIncCounterRequest request;
   request.dataKey = key;
   request.accountName = playerId;
+  request.token = LoginTokenNow();
   request.quantity = 1;
   request.limit = limit;
   ErrorDescriptionCallback ui = uiCallback;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ class ChinaPurchaseLimitService final : public ChinaRemoteService, public IPurch
   void Destroy() override {}
 
   void SetUICallback(ErrorDescriptionCallback callback) { uiCallback = std::move(callback); }
+  // Where each request's "token" comes from: the partner's login token of the player, by which the
+  // back end knows whose counts they are (none: no token is sent and the back end refuses).
+  void SetLoginToken(std::function<std::string()> source) { m_loginToken = std::move(source); }
   // The dialog of a refusal at the limit.
   static ErrorDescription LimitReachedError() {
     return ErrorDescription("Gacha_Purchase_Limit_Title", "Gacha_Purchase_Limit_Body", "UI_Confirm_OK");
@@ -37,6 +41,11 @@ class ChinaPurchaseLimitService final : public ChinaRemoteService, public IPurch
   void IncPurchaseCount(const std::string& playerId, const std::string& key, PurchaseCountCallback callback) override;
 
   ErrorDescriptionCallback uiCallback;
+
+ private:
+  std::string LoginTokenNow() const { return m_loginToken ? m_loginToken() : std::string(); }
+
+  std::function<std::string()> m_loginToken;
 };
 
 }  // namespace ashvale

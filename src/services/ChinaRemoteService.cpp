@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/JsonInteger.h"
 #include "core/RoutineController.h"
 #include "core/RunInMainThread.h"
 #include "net/SignedServiceSettings.h"
@@ -27,10 +28,10 @@ bool ReadText(const Json& body, const char* name, std::string& out) {
 bool ReadInt(const Json& body, const char* name, std::int32_t& out) {
   const auto found = body.find(name);
   if (found == body.end() || found->is_null()) return true;
-  if (!found->is_number_integer()) return false;
-  const std::int64_t value = found->get<std::int64_t>();
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return false;
-  out = static_cast<std::int32_t>(value);
+  // A fraction, a number past the 32-bit range (18446744073709551615 too) or no number: false.
+  const std::optional<std::int32_t> value = JsonIntegerOf<std::int32_t>(*found);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 

@@ -2,10 +2,12 @@
 // batches and the legacy per-action events), tutorial steps, rewards, chests, bubbles, fog and
 // cloud-dungeon unlocks, manual wake and sleep, challenge steps and harvest statistics.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -267,11 +269,18 @@ void QVAnalyticsHelper::SendLevelRewardEvent(const std::string& level, const Ana
 
 void QVAnalyticsHelper::SendBubbleFunnelEvent(const std::string& type, const std::vector<std::string>& itemList,
                                               std::int32_t source, const std::string& levelName) {
-  nlohmann::ordered_json items = nlohmann::ordered_json::object();
+  std::vector<std::pair<std::string, std::int32_t>> counts;
   for (const std::string& item : itemList) {
-    if (!items.contains(item)) items[item] = 0;
-    items[item] = items[item].get<std::int32_t>() + 1;
+    const auto found =
+        std::find_if(counts.begin(), counts.end(), [&item](const auto& count) { return count.first == item; });
+    if (found == counts.end()) {
+      counts.emplace_back(item, 1);
+    } else {
+      ++found->second;
+    }
   }
+  nlohmann::ordered_json items = nlohmann::ordered_json::object();
+  for (const auto& [item, count] : counts) items[item] = count;
   std::string level = levelName;
   if (level.empty()) {
     const IAnalyticsGameProbe* probe = GameProbe();

@@ -594,7 +594,7 @@ void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const
                        {"chest_cooldown", std::to_string(cooldown)}}});
 }
 
-void QVAnalyticsHelper::SendProfileEvent() { Send(AnalyticsEvent{"profile", {}}); }
+void QVAnalyticsHelper::SendProfileEvent(const std::string& name) { Send(AnalyticsEvent{"profile", {{"name", name}}}); }
 
 void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::string& nimbrelId,
                                          const std::string& addFriendType) {

@@ -456,8 +456,8 @@ class QVAnalyticsHelper {
                                    std::int64_t itemIID, bool taken, const std::string& currency, std::int32_t price);
   // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
   // as "add_friend_type".
-  // "profile": the camp profile was saved (the camp name is left out: it is the player's own text).
-  static void SendProfileEvent();
+  // "profile": the camp profile was saved under this camp name.
+  static void SendProfileEvent(const std::string& name);
   static void SendFriendsEvent(const std::string& type, const std::string& nimbrelId, const std::string& addFriendType);
   // "ui" with the button as "type" and the screen (GetActiveScreenName when empty; left out when
   // that is none too).

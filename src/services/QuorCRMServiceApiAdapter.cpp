@@ -2,11 +2,23 @@
 
 #include <utility>
 
+#include "app/IQVAccountService.h"
+#include "app/ServiceLocator.h"
 #include "core/RoutineController.h"
 #include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 
 namespace ashvale {
+
+namespace {
+
+std::string AccountServiceToken() {
+  ServiceLocator& services = ServiceLocator::Instance();
+  return services.HasService<IQVAccountService>() ? services.GetService<IQVAccountService>().GetQVAccountToken()
+                                                  : std::string();
+}
+
+}  // namespace
 
 RestAdapterData QuorCRMServiceApiAdapter::AdapterData(const CRMServiceSettings& settings) {
   RestAdapterData data;
@@ -27,12 +39,25 @@ QuorCRMServiceApiAdapter::QuorCRMServiceApiAdapter(const CRMServiceSettings& set
 
 QuorCRMServiceApiAdapter::QuorCRMServiceApiAdapter(const CRMServiceSettings& settings,
                                                    std::unique_ptr<IHttpAdapter> http)
-    : AbstractApiAdapter(TypeKey::Of<QuorCRMServiceApiAdapter>(), AdapterData(settings), std::move(http)) {}
+    : AbstractApiAdapter(TypeKey::Of<QuorCRMServiceApiAdapter>(), AdapterData(settings), std::move(http)),
+      m_accountToken(settings.accountToken ? settings.accountToken
+                                           : std::function<std::string()>(&AccountServiceToken)) {}
+
+template <class TRequest, class TResponse>
+void QuorCRMServiceApiAdapter::Send(const TRequest& request, const char* path,
+                                    InternalSuccessHandler<TResponse> successHandler, InternalErrorHandler errorHandler,
+                                    ResponseValidation skipValidation) {
+  std::optional<HttpHeaders> headers;
+  const std::string token = m_accountToken ? m_accountToken() : std::string();
+  if (!token.empty()) headers = HttpHeaders{{"Authorization", "Bearer " + token}};
+  Post<TRequest, TResponse>(request, path, std::move(successHandler), std::move(errorHandler), skipValidation,
+                            std::move(headers));
+}
 
 void QuorCRMServiceApiAdapter::RedeemCode(const CRM::RedeemCodeRequest& request,
                                           InternalSuccessHandler<CRM::RedeemCodeResponse> successHandler,
                                           InternalErrorHandler errorHandler, ResponseValidation skipValidation) {
-  Post<CRM::RedeemCodeRequest, CRM::RedeemCodeResponse>(request, CRMServiceConsts::Api::EndpointRedeemCode,
+  Send<CRM::RedeemCodeRequest, CRM::RedeemCodeResponse>(request, CRMServiceConsts::Api::EndpointRedeemCode,
                                                         std::move(successHandler), std::move(errorHandler),
                                                         skipValidation);
 }
@@ -40,7 +65,7 @@ void QuorCRMServiceApiAdapter::RedeemCode(const CRM::RedeemCodeRequest& request,
 void QuorCRMServiceApiAdapter::RedeemGift(const CRM::RedeemGiftRequest& request,
                                           InternalSuccessHandler<CRM::RedeemGiftResponse> successHandler,
                                           InternalErrorHandler errorHandler, ResponseValidation skipValidation) {
-  Post<CRM::RedeemGiftRequest, CRM::RedeemGiftResponse>(request, CRMServiceConsts::Api::EndpointRedeemGift,
+  Send<CRM::RedeemGiftRequest, CRM::RedeemGiftResponse>(request, CRMServiceConsts::Api::EndpointRedeemGift,
                                                         std::move(successHandler), std::move(errorHandler),
                                                         skipValidation);
 }
@@ -49,7 +74,7 @@ void QuorCRMServiceApiAdapter::ValidateRedeemGift(
     const CRM::RedeemGiftValidationRequest& request,
     InternalSuccessHandler<CRM::RedeemGiftValidationResponse> successHandler, InternalErrorHandler errorHandler,
     ResponseValidation skipValidation) {
-  Post<CRM::RedeemGiftValidationRequest, CRM::RedeemGiftValidationResponse>(
+  Send<CRM::RedeemGiftValidationRequest, CRM::RedeemGiftValidationResponse>(
       request, CRMServiceConsts::Api::EndpointRedeemGiftValidation, std::move(successHandler), std::move(errorHandler),
       skipValidation);
 }
@@ -57,7 +82,7 @@ void QuorCRMServiceApiAdapter::ValidateRedeemGift(
 void QuorCRMServiceApiAdapter::GetUserAttributes(const CRM::GetUserAttributesRequest& request,
                                                  InternalSuccessHandler<CRM::GetUserAttributesResponse> successHandler,
                                                  InternalErrorHandler errorHandler, ResponseValidation skipValidation) {
-  Post<CRM::GetUserAttributesRequest, CRM::GetUserAttributesResponse>(
+  Send<CRM::GetUserAttributesRequest, CRM::GetUserAttributesResponse>(
       request, CRMServiceConsts::Api::EndpointGetServerUserAttributes, std::move(successHandler),
       std::move(errorHandler), skipValidation);
 }
@@ -65,7 +90,7 @@ void QuorCRMServiceApiAdapter::GetUserAttributes(const CRM::GetUserAttributesReq
 void QuorCRMServiceApiAdapter::FetchUserSegments(const CRM::FetchUserSegmentsRequest& request,
                                                  InternalSuccessHandler<CRM::FetchUserSegmentsResponse> successHandler,
                                                  InternalErrorHandler errorHandler, ResponseValidation skipValidation) {
-  Post<CRM::FetchUserSegmentsRequest, CRM::FetchUserSegmentsResponse>(
+  Send<CRM::FetchUserSegmentsRequest, CRM::FetchUserSegmentsResponse>(
       request, CRMServiceConsts::Api::EndpointFetchUserSegments, std::move(successHandler), std::move(errorHandler),
       skipValidation);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "net/AbstractApiAdapter.h"
 #include "net/IHttpAdapter.h"
@@ -35,7 +37,8 @@ class ICRMUserSegmentationServiceApiAdapter {
 };
 
 // The CRM service's REST adapter: module "CRM-API", SDK "4.2.2", answer check on with the shared
-// secret, a 15-second time-out; each call a POST of its record to its path.
+// secret, a 15-second time-out; each call a POST of its record to its path with the player's
+// account token ("Authorization: Bearer ...").
 class QuorCRMServiceApiAdapter final : public AbstractApiAdapter,
                                        public ICRMServiceApiAdapter,
                                        public ICRMUserSegmentationServiceApiAdapter {
@@ -60,6 +63,14 @@ class QuorCRMServiceApiAdapter final : public AbstractApiAdapter,
                          InternalErrorHandler errorHandler, ResponseValidation skipValidation) override;
 
   static RestAdapterData AdapterData(const CRMServiceSettings& settings);
+
+ private:
+  // The POST with the player's account token, when there is one.
+  template <class TRequest, class TResponse>
+  void Send(const TRequest& request, const char* path, InternalSuccessHandler<TResponse> successHandler,
+            InternalErrorHandler errorHandler, ResponseValidation skipValidation);
+
+  std::function<std::string()> m_accountToken;
 };
 
 }  // namespace ashvale

@@ -168,19 +168,40 @@ void YuvaloYuvanetAuthAndroidService::Core::HandleLoginFail() {
   playerId = id;
 }
 
+std::string YuvaloYuvanetAuthAndroidService::LoginToken() {
+  {
+    std::lock_guard lock(m_core->mutex);
+    if (!m_core->token.empty()) return m_core->token;
+  }
+  const std::string player = PlayerId();
+  const std::optional<Login::LoginInfo> info = ReadLoginInfo();
+  if (player.empty() || !info || info->PlayerID != player || !info->Token) return {};
+  return *info->Token;
+}
+
 void YuvaloYuvanetAuthAndroidService::QVLogin() {
   LoginRequest request;
   request.accountName = PlayerId();
-  {
-    std::lock_guard lock(m_core->mutex);
-    request.password = m_core->token;
-  }
-  if (request.password.empty()) {
+  request.password = LoginToken();
+  if (request.accountName.empty() || request.password.empty()) {
     platform::EngineLog::Log("[China] no login token of the partner; the back end is not told of the login");
     return;
   }
-  DoPostRequest<LoginResponse>("auth", &request, [](const std::optional<LoginResponse>& response, const std::string&) {
-    if (response && response->IsSuccess()) return;
+  if (Host().empty()) {
+    platform::EngineLog::Log("[China] no China back end; the back end is not told of the login");
+    return;
+  }
+  DoPostRequest<LoginResponse>("auth", &request, [](const std::optional<LoginResponse>& response,
+                                                     const std::string& error) {
+    if (response && response->IsSuccess()) {
+      platform::EngineLog::Log("[China] the back end answered the login: ok");
+      return;
+    }
+    // Not reached (an offline run, a back end that is down): the login stays valid for the game.
+    if (!response && !error.empty()) {
+      platform::EngineLog::LogWarning("[China] the back end is not reached to tell it of the login: " + error);
+      return;
+    }
     platform::EngineLog::LogError("qv_auth_error" + (response ? response->status : std::string()) + ":" +
                                   (response ? response->errorMessage : std::string()));
   });

@@ -69,9 +69,17 @@ class YuvaloYuvanetAuthAndroidService final : public ChinaRemoteService, public 
   void Login(const std::string& playerId, const std::string& token, SuccessCallback success,
              FailureCallback failure) override;
   // Tells the back end ("auth") of the login: the partner player id as the account name and the
-  // login token as the password. A refusal is only logged ("qv_auth_error<status>:<message>").
-  // Without a token nothing is sent: the back end would refuse an empty password.
+  // login token as the password (the one given to Login, else the token of the SDK's login of that
+  // player), which the back end checks with the partner. Its acceptance is logged ("[China] the
+  // back end answered the login: ok"), a refusal only logged ("qv_auth_error<status>:<message>"),
+  // a back end that cannot be reached (no answer record, an error text) only warned of.
+  // Without a player or a token nothing is sent (the back end would refuse it), nor without a back
+  // end address.
   void QVLogin() override;
+  // The partner's login token of the player: the one given to Login, else the token of the SDK's
+  // current login of PlayerId; empty when there is none. The China back end takes the player's
+  // requests only with it.
+  std::string LoginToken();
 
   // The partner player id: read from the SDK's login info the first time, then remembered until the
   // SDK reports another login (never cleared by a logout); empty when nobody is logged in. While

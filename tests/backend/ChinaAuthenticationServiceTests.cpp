@@ -268,8 +268,8 @@ TEST_F(ChinaSignInTest, AStartUpWithoutAnIdLeavesTheNextLoginFreeToSignIn) {
   china->Login([&called] { ++called; });
   EXPECT_EQ(china->PlayerId(), "cn-later");
   EXPECT_EQ(called, 1);
-  // The back end would be told of the login, but the partner gives no login token to tell it with.
-  EXPECT_EQ(log.Count("[China] no login token of the partner; the back end is not told of the login"), 1);
+  // The back end would be told of the login with the partner's login token, but there is no back end.
+  EXPECT_EQ(log.Count("[China] no China back end; the back end is not told of the login"), 1);
 }
 
 TEST_F(ChinaSignInTest, ALoginWhileSignedInIsIgnoredAndKeepsTheNewCallbackUncalled) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Context.h"
+#include "app/IQVAccountService.h"
 #include "backend/PictovellApiAdapter.h"
 #include "backend/PictovellService.h"
 #include "backend/PictovellServiceConsts.h"
@@ -44,6 +45,40 @@ class RecordingAnalytics final : public testing_support::AnalyticsServiceDouble 
     events.emplace_back(name, data);
   }
   std::vector<std::pair<std::string, AnalyticsEventData>> events;
+};
+
+// An account service whose sign-in the test completes or fails.
+class SigningInAccounts final : public AbstractService, public IQVAccountService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void AddAuthenticated(const AuthenticatedEvent::Handler& handler) override { signedIn.Add(handler); }
+  void RemoveAuthenticated(const AuthenticatedEvent::Handler& handler) override { signedIn.Remove(handler); }
+  void AddAuthenticationFailed(const AuthenticationFailedEvent::Handler& handler) override { failed.Add(handler); }
+  void RemoveAuthenticationFailed(const AuthenticationFailedEvent::Handler& handler) override {
+    failed.Remove(handler);
+  }
+  void AddLinkGlobalAuthIdSucceeded(const LinkSucceededEvent::Handler&) override {}
+  void RemoveLinkGlobalAuthIdSucceeded(const LinkSucceededEvent::Handler&) override {}
+  void AddLinkGlobalAuthIdFailed(const LinkFailedEvent::Handler&) override {}
+  void RemoveLinkGlobalAuthIdFailed(const LinkFailedEvent::Handler&) override {}
+  std::string GetGameAccountId() override { return "acc-x"; }
+  std::string GetQVAccountToken() override { return token; }
+  void LinkGlobalAuthId(const std::string&, const std::string&, TokenCallback, ErrorCallback) override {}
+  void LinkLocalAuthIds(const std::vector<LocalAuthId>&, TokenCallback, ErrorCallback) override {}
+  void Logout(bool) override {}
+  void Reload() override {}
+
+  void SignIn(const std::string& fresh) {
+    token = fresh;
+    signedIn.Invoke(this, QVAccountAuthenticateEventArgs{fresh});
+  }
+  void Fail() { failed.Invoke(this, QVAccountErrorEventArgs{5, "offline"}); }
+
+  std::string token;  // the one held (from an earlier run, or the sign-in's)
+  AuthenticatedEvent signedIn;
+  AuthenticationFailedEvent failed;
 };
 
 // One scripted outcome of a call: a JSON answer body, or an error code.
@@ -154,9 +189,9 @@ class PictovellServiceTest : public ::testing::Test {
     service.reset();
     Context::Destroy();
   }
-  void StartService() {
+  void StartService(IQVAccountService* account = nullptr) {
     service = std::make_unique<PictovellService>(std::make_unique<ScriptedAdapter>(calls));
-    service->SetDependencies(store.get(), &user, &analytics);
+    service->SetDependencies(store.get(), &user, &analytics, account);
     service->SetClock([this] { return now; });
     service->Awake();
     service->Start();
@@ -432,6 +467,100 @@ TEST_F(PictovellServiceTest, StoredValuesThatDoNotReadStartFresh) {
   Script(Consts::Api::EndpointUserState, Outcome::Ok(StateBody("CLEAR")));
   service->GetUserState(nullptr, std::nullopt);
   EXPECT_EQ(Json::parse(Stored(Consts::PersistencyUserStateData))["state"], "CLEAR");
+}
+
+// Report times and a ban's end as stored by any build or hand: a value that is no whole number in its
+// range is dropped with an error line, the others still count, and nothing overflows on the way.
+TEST_F(PictovellServiceTest, StoredTimesOutsideTheirRangeAreDroppedWithAnError) {
+  testing_support::LogCapture log;
+  store->SetString(Consts::PersistencyReportedUsersInfo,
+                   R"({"kept":1799999000,"huge":18446744073709551615,"lowest":-9223372036854775808,)"
+                   R"("negative":-5,"fraction":1799999000.5,"float":1e300,"text":"1799999000"})",
+                   PreferenceFlush::Now);
+  store->SetString(Consts::PersistencyReportedGroupsInfo, R"({"den":1799999999})", PreferenceFlush::Now);
+  StartService();
+  EXPECT_FALSE(service->CanReportUser("kept")) << "reported 1000 s ago, within the day";
+  for (const char* id : {"huge", "lowest", "negative", "fraction", "float", "text"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(service->CanReportUser(id));
+  }
+  EXPECT_FALSE(service->CanReportGroup("den"));
+  EXPECT_TRUE(log.Contains("reported_users_info does not read for 6 id(s)"));
+  EXPECT_FALSE(log.Contains("reported_groups_info"));
+  // The next save keeps only what read.
+  service->Destroy();
+  EXPECT_EQ(Json::parse(Stored(Consts::PersistencyReportedUsersInfo)), (Json{{"kept", 1'799'999'000}}));
+
+  for (const char* expire : {"1e300", "18446744073709551615", "2.5", "\"soon\""}) {
+    SCOPED_TRACE(expire);
+    testing_support::LogCapture stateLog;
+    store->SetString(Consts::PersistencyUserStateData,
+                     std::string(R"({"state":"BANNED","incidentTag":"b1","expireTimestamp":)") + expire + "}",
+                     PreferenceFlush::Now);
+    StartService();
+    ASSERT_TRUE(service->HeldUserState());
+    EXPECT_TRUE(service->HeldUserState()->IsClear());
+    EXPECT_FALSE(service->HeldUserState()->expireTimestamp);
+    EXPECT_TRUE(stateLog.Contains("user_state_data does not read"));
+  }
+  store->SetString(Consts::PersistencyUserStateData, R"({"state":"BANNED","expireTimestamp":1900000000})",
+                   PreferenceFlush::Now);
+  StartService();
+  EXPECT_EQ(service->HeldUserState()->expireTimestamp, std::optional<std::int64_t>(1'900'000'000));
+}
+
+// With an account service nothing goes out before this run's sign-in: calls made before wait and go
+// in the order made once it succeeds; after it, calls go at once.
+TEST_F(PictovellServiceTest, CallsWaitForTheSignInAndThenGoInOrder) {
+  SigningInAccounts accounts;
+  store->SetString(Consts::PersistencyUserIncidentTagsToInform, R"(["t1"])", PreferenceFlush::Now);
+  Script(Consts::Api::EndpointUserInformed, Outcome::Ok(InformedBody("t1", "WARNED", "CLEAR")));
+  Script(Consts::Api::EndpointUserState, Outcome::Ok(StateBody("CLEAR")));
+  StartService(&accounts);
+  std::vector<std::string> heard;
+  service->GetUserState([&](const UserStateData& state) { heard.push_back(state.state); }, std::nullopt);
+  service->ReportUser("u9", ReportReason{"spam", "spam", "spam"}, "en", nullptr, nullptr);
+  for (int second = 0; second < 120; ++second) engine.Advance(1.0);
+  EXPECT_TRUE(calls->sent.empty()) << calls->sent.size() << " call(s) before the sign-in";
+  EXPECT_EQ(heard.size(), 1u) << "the held state is given at once";
+
+  accounts.SignIn("fresh.token.x");
+  ASSERT_EQ(calls->sent.size(), 3u);
+  EXPECT_EQ(calls->sent[0].path, Consts::Api::EndpointUserInformed);
+  EXPECT_EQ(calls->sent[1].path, Consts::Api::EndpointUserState);
+  EXPECT_EQ(calls->sent[2].path, Consts::Api::EndpointReportUser);
+  EXPECT_EQ(heard.size(), 2u);
+  service->GetGroupState("den-1", nullptr);
+  EXPECT_EQ(Count(Consts::Api::EndpointGroupState), 1);
+}
+
+// A failed sign-in lets waiting calls go with a token held from before; with none they keep waiting
+// for a later sign-in. Gone services take no calls from a late sign-in.
+TEST_F(PictovellServiceTest, AFailedSignInSendsOnlyWithATokenHeldFromBefore) {
+  SigningInAccounts accounts;
+  StartService(&accounts);
+  service->GetGroupState("den-1", nullptr);
+  accounts.Fail();
+  EXPECT_TRUE(calls->sent.empty());
+  accounts.SignIn("fresh.token.x");
+  EXPECT_EQ(Count(Consts::Api::EndpointGroupState), 1);
+
+  SigningInAccounts returning;
+  returning.token = "held.token.x";
+  StartService(&returning);
+  service->GetGroupState("den-2", nullptr);
+  EXPECT_EQ(Count(Consts::Api::EndpointGroupState), 1);
+  returning.Fail();
+  EXPECT_EQ(Count(Consts::Api::EndpointGroupState), 2);
+
+  SigningInAccounts late;
+  StartService(&late);
+  service->GetGroupState("den-3", nullptr);
+  service->Destroy();
+  service.reset();
+  late.SignIn("fresh.token.y");
+  EXPECT_EQ(Count(Consts::Api::EndpointGroupState), 2);
+  EXPECT_TRUE(late.signedIn.Empty());
 }
 
 TEST_F(PictovellServiceTest, MissingDependenciesStopStartWithAFatalLine) {

@@ -58,7 +58,7 @@ TEST(CRMGiftKillHost, KilledDuringAGiftsGrantTheSaveHoldsItsObjectsExactlyOnceAn
   const fs::path data = dir / "data";
   const fs::path db = data / "files" / "av_db.db";
   host_test::StoreTermsAccepted(data);
-  loopback::CRMModule crm({{}, {}, RestSecret()});
+  loopback::CRMModule crm({{}, {}, RestSecret(), {}});
   ASSERT_TRUE(crm.Start("127.0.0.1", 0));
   crm.AddGift(nlohmann::json{{"id", kGiftId},
                              {"product", "ashvale_item"},

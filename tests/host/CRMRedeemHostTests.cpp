@@ -67,6 +67,7 @@ ashvale::host::HostOptions OptionsFor(const std::filesystem::path& data, const s
   options.timeEndpoint = Argument(arguments, "--time-endpoint");
   options.kvStoreServer = Argument(arguments, "--kv-store-server");
   options.reportServer = Argument(arguments, "--report-server");
+  options.accountServer = Argument(arguments, "--account-server");
   options.crmServer = Argument(arguments, "--crm-server");
   return options;
 }

@@ -2,7 +2,8 @@
 // signs the player in during the load (its funnel steps and the linked id), the next start on the
 // same folder is a returning player, and a logout notice of the partner's SDK in the middle of a
 // run with cloud save linked uploads, shows the result, logs out once and wipes the local game, so
-// that the start after it is a new player.
+// that the start after it is a new player. A fresh install's guest login reaches the China back end
+// with a token the back end takes, and each install has a parent-company id of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -127,6 +128,53 @@ TEST_F(ChinaSignInHost, TwoStartsSignInDuringTheLoadAndTheSecondIsAReturningPlay
     EXPECT_EQ(Count(log, "[ChinaAuthenticationService] Returning user: False"), second ? 0 : 1);
     EXPECT_EQ(Count(log, kLogin), 0) << "the login's id is never logged";
   }
+}
+
+// As scripts/run plays a fresh install: the partner's guest login reaches the China back end, which
+// takes its signed token, and the install's parent-company id is its own.
+TEST_F(ChinaSignInHost, FreshInstallsSignInToTheBackEndAndEachHasAParentCompanyIdOfItsOwn) {
+  std::vector<std::string> bxids;
+  for (const char* install : {"first", "second"}) {
+    SCOPED_TRACE(install);
+    const std::filesystem::path data = m_dir / install / "data";
+    std::filesystem::create_directories(data);
+    std::string log;
+    std::string backend;
+    {
+      host_test::ShippedServices services(data);
+      ASSERT_TRUE(services.Started()) << services.Output();
+      host_test::StoreTermsAccepted(data);
+      const std::filesystem::path logFile = m_dir / install / "run.log";
+      const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.1 --auto-play --data-dir '" +
+                                  data.string() + "' --content '" + ASHVALE_CONTENT_DIR + "'" +
+                                  services.GameArguments() + " > '" + logFile.string() + "' 2>&1";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      log = testing_support::ReadFileText(logFile);
+      EXPECT_TRUE(services.Stop()) << services.Output();
+      backend = testing_support::ReadFileText(data / "services" / "china-backend-requests.log");
+    }
+    EXPECT_EQ(Count(log, "[China] the back end answered the login: ok"), 1) << log;
+    EXPECT_EQ(Count(log, "qv_auth_error"), 0);
+    EXPECT_EQ(Count(log, "no login token of the partner"), 0);
+    EXPECT_EQ(Count(backend, "POST /auth 200 "), 1) << backend;
+    EXPECT_EQ(Count(backend, " 401 "), 0) << "the counters are asked with the login's token: " << backend;
+
+    // The parent-company id analytics reports for the player (the log shows it as its digest).
+    std::string bxid;
+    std::istringstream lines(log);
+    for (std::string line; bxid.empty() && std::getline(lines, line);) {
+      const std::size_t at = line.find("Analytics: quor_ab_vireq_match ");
+      if (at == std::string::npos) continue;
+      const std::optional<ashvale::AnalyticsEvent> parsed =
+          ashvale::host_tests::HostAnalyticsCapture::Parse(std::string_view(line).substr(at));
+      if (parsed && parsed->data.contains("BXID")) bxid = parsed->data.at("BXID");
+    }
+    ASSERT_FALSE(bxid.empty()) << log;
+    EXPECT_NE(bxid, ashvale::CryptoExtensions::ToMD5("mock"));
+    bxids.push_back(bxid);
+  }
+  EXPECT_NE(bxids[0], bxids[1]) << "two installs are two players to analytics";
 }
 
 TEST_F(ChinaSignInHost, ALogoutNoticeMidRunUploadsLogsOutOnceAndTheNextStartIsANewPlayer) {

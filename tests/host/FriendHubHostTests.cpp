@@ -36,6 +36,7 @@
 #include "game/Level.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "services/MockBxidService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
@@ -342,12 +343,14 @@ TEST_F(FriendHubHost, AboveDragonPowerSevenTheHubButtonOpensTheProfileEditorFirs
   EXPECT_EQ(checks[0].method, "GET");
   EXPECT_EQ(checks[0].path, "/profanityfilter/isProfaneID");
   EXPECT_EQ(checks[0].status, 200);
-  EXPECT_EQ(checks[0].userId, "mock");
+  EXPECT_TRUE(checks[0].userId.starts_with(ashvale::MockBxidService::kPrefix)) << "the install's own id";
   const nlohmann::json seen = nlohmann::json::parse(checks[0].rpcPayload);
   EXPECT_EQ(seen.at("app-id"), FilterOfTheContent().appId);
   EXPECT_EQ(seen.at("auth-type"), "user");
   EXPECT_EQ(seen.at("languageCodes"), "all") << "the device's language is Chinese (Simplified)";
-  EXPECT_THAT(seen.at("id").get<std::string>(), testing::HasSubstr(" #")) << "the proposed name: " << seen.dump();
+  // The proposed name is kept only as its hash and length.
+  EXPECT_GT(seen.at("idLength").get<std::size_t>(), 2u) << seen.dump();
+  EXPECT_FALSE(seen.contains("id")) << seen.dump();
 }
 
 }  // namespace

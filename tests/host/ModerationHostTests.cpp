@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AccountModule.h"
 #include "GameServerModule.h"
 #include "ProfanityFilterModule.h"
 #include "ReportModule.h"
@@ -101,10 +102,20 @@ std::string ShownDialog() {
   return definition && dialog && dialog->IsShowing() ? definition->PrefabName : std::string();
 }
 
+// The shared secret the game checks the account service's answers with.
+std::string AccountSecretOfTheContent() {
+  const nlohmann::json rest = nlohmann::json::parse(
+      testing_support::ReadFileText(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "rest.json"), nullptr, false);
+  const nlohmann::json::json_pointer secret("/qvAccount/sharedSecret");
+  return rest.is_object() && rest.contains(secret) && rest.at(secret).is_string() ? rest.at(secret).get<std::string>()
+                                                                                   : std::string();
+}
+
 class ModerationHost : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    ASSERT_TRUE(accounts.Start("127.0.0.1", 0));
     ASSERT_TRUE(reports.Start("127.0.0.1", 0));
     options.dt = 0.1;
     options.dataDir = dir / "data";
@@ -113,6 +124,7 @@ class ModerationHost : public ::testing::Test {
     options.level = "Level_Home";
     options.frames = 900;
     options.gameServer = "http://127.0.0.1:" + std::to_string(server.Port());
+    options.accountServer = accounts.BaseUrl();
     options.reportServer = reports.BaseUrl();
   }
   void TearDown() override {
@@ -131,7 +143,9 @@ class ModerationHost : public ::testing::Test {
 
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-moderation");
   loopback::GameServerModule server{loopback::GameServerModule::Options{ServerKeyOfTheContent(), {}, 7200}};
-  loopback::ReportModule reports{loopback::ReportModule::Options{}};
+  // The report service serves the player the account service signed in.
+  loopback::AccountModule accounts{{{}, AccountSecretOfTheContent()}};
+  loopback::ReportModule reports{loopback::ReportModule::Options{accounts.Verifier()}};
   ashvale::host::HostOptions options;
 };
 

@@ -63,6 +63,9 @@ TEST(ParentCompanyServicesHost, AFirstWinsLevelOfferComesFromTheSignedAssignment
   options.timeEndpoint = ArgumentValue(arguments, "--time-endpoint");
   options.kvStoreServer = ArgumentValue(arguments, "--kv-store-server");
   options.crmServer = ArgumentValue(arguments, "--crm-server");
+  // The CRM service acts for the player its account token names, as scripts/run's runs sign in.
+  options.accountServer = ArgumentValue(arguments, "--account-server");
+  options.reportServer = ArgumentValue(arguments, "--report-server");
   options.parentCompanyServer = services.ParentCompany();
   std::string offerDump;
   int shownFrame = -1;

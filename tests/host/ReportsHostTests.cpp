@@ -62,8 +62,9 @@ std::string Preference(const fs::path& data, const char* key) {
 }
 
 // A tag left pending by the last run is sent to the report service during start-up, before the
-// report manager's state fetch, and leaves the saved list once the service took it; a later start
-// sends the account token with it (hashed in the service's log, never in the clear).
+// report manager's state fetch, and leaves the saved list once the service took it. Every call, the
+// fresh install's first ones too, waits for the sign-in and carries the account token the report
+// service checks (hashed in the service's log, never in the clear), so none is refused.
 TEST(ReportsHost, APendingInformedTagIsResentAtStartUpWithTheAccountToken) {
   const fs::path dir = testing_support::UniqueTempPath("ashvale-host-reports");
   const fs::path data = dir / "data";
@@ -82,6 +83,10 @@ TEST(ReportsHost, APendingInformedTagIsResentAtStartUpWithTheAccountToken) {
                          [](const std::string& line) { return line.find("/user/get-state") != std::string::npos; });
   };
   EXPECT_EQ(fetches(), 1) << "the report manager's start-up fetch, after the informed call";
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(" 200 "), std::string::npos) << line;
+    EXPECT_FALSE(Field(line, "token").empty()) << line;
+  }
   EXPECT_EQ(Preference(data, "incident_tags_to_inform"), "[]");
   EXPECT_EQ(Preference(data, "incident_tag_payload_to_inform"), "null");
 

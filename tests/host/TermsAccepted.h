@@ -35,8 +35,9 @@ inline void StoreTermsAccepted(const std::filesystem::path& dataDir) {
 }
 
 // One start of the game in this process on a folder whose player accepted the terms. As scripts/run
-// does, the game's report service talks to a loopback one (answering every player CLEAR), and its
-// CRM service to a loopback one with the shipped codes and no gifts, unless the test names its own.
+// does, the game's report service talks to a loopback one (which serves only players signed in with
+// an account service; without one the game sends it nothing), and its CRM service to a loopback one
+// with the shipped codes and no gifts, unless the test names its own.
 inline int RunHostTermsAccepted(ashvale::host::HostOptions options) {
   StoreTermsAccepted(options.dataDir);
   std::optional<loopback::ReportModule> reports;
@@ -52,7 +53,8 @@ inline int RunHostTermsAccepted(ashvale::host::HostOptions options) {
     const nlohmann::json::json_pointer secret("/crm/sharedSecret");
     if (rest.is_object() && rest.contains(secret) && rest.at(secret).is_string()) {
       crm.emplace(loopback::CRMModule::Options{
-          {}, std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "crm.json", rest.at(secret).get<std::string>()});
+          {}, std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "crm.json", rest.at(secret).get<std::string>(),
+          {}});
       if (crm->Start("127.0.0.1", 0)) options.crmServer = crm->BaseUrl();
     }
   }

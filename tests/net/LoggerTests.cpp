@@ -119,6 +119,37 @@ TEST(LoggerTest, EveryLoggerInheritsTheThresholdOfItsAncestors) {
   EXPECT_FALSE(Logger::Factory::Create("LoggerTest.sibling").IsLoggable(LogLevel::Debug));
 }
 
+// Each logger keeps its effective level as levels are set anywhere above it: a logger made after
+// the change, a logger deeper down, and one with its own level that shields the loggers below it.
+TEST(LoggerTest, ALevelSetAboveReachesEveryLoggerBelowThatHasNoOwnLevel) {
+  Logger& top = Logger::Factory::Create("LoggerTest.reach");
+  Logger& shielded = Logger::Factory::Create("LoggerTest.reach.own");
+  Logger& belowShielded = Logger::Factory::Create("LoggerTest.reach.own.leaf");
+  Logger& deep = Logger::Factory::Create("LoggerTest.reach.a.b.c");
+  LoggerStateGuard globalGuard(Logger::Global());
+  LoggerStateGuard topGuard(top);
+  LoggerStateGuard shieldedGuard(shielded);
+
+  shielded.SetLevel(LogLevel::Error);
+  top.SetLevel(LogLevel::Trace);
+  EXPECT_EQ(deep.Level(), LogLevel::Trace);
+  EXPECT_EQ(shielded.Level(), LogLevel::Error);
+  EXPECT_EQ(belowShielded.Level(), LogLevel::Error);
+  EXPECT_EQ(Logger::Factory::Create("LoggerTest.reach.a.later").Level(), LogLevel::Trace);
+
+  // The global level reaches a logger of another branch, and not those below an own level.
+  Logger& other = Logger::Factory::Create("LoggerTest.reachOther.x");
+  Logger::Global().SetLevel(LogLevel::Info);
+  EXPECT_EQ(other.Level(), LogLevel::Info);
+  EXPECT_TRUE(other.IsLoggable(LogLevel::Info));
+  EXPECT_EQ(deep.Level(), LogLevel::Trace);
+
+  shielded.SetLevel(LogLevel::Debug);
+  EXPECT_EQ(belowShielded.Level(), LogLevel::Debug);
+  EXPECT_TRUE(belowShielded.IsLoggable(LogLevel::Debug));
+  EXPECT_FALSE(belowShielded.IsLoggable(LogLevel::Trace));
+}
+
 TEST(LoggerTest, ALastExceptionArgumentIsTakenOutAndGoesToTheExceptionLog) {
   Logger& logger = Logger::Factory::Create("LoggerTest.exceptions");
   LogCapture capture;

@@ -287,6 +287,40 @@ TEST_F(TaskTest, ContinuationOutcomeBecomesTheNextTaskOutcome) {
   EXPECT_TRUE(canceled.IsCanceled());
 }
 
+// A continuation run inside the call on a task that has already completed (one made from a plain
+// value, one of a larger value, one completed through its source) gives the same outcomes, and its
+// result task behaves as any other: continued again, waited on, awaited.
+TEST_F(TaskTest, ContinuationOnACompletedTaskGivesEachOutcomeAtOnce) {
+  TaskCompletionSource<int> source;
+  source.SetResult(5);
+  const Task<int> antecedents[] = {Task<int>::FromResult(5), source.GetTask()};
+  for (const Task<int>& antecedent : antecedents) {
+    Task<long long> value = antecedent.ContinueWith([](Task<int> t) { return t.Result() * 3LL; });
+    Task<std::string> text = antecedent.ContinueWith([](Task<int> t) { return std::to_string(t.Result()); });
+    Task<int> faulted = antecedent.ContinueWith([](Task<int>) -> int { throw std::runtime_error("bad"); });
+    Task<void> canceled = antecedent.ContinueWith([](Task<int>) { throw OperationCanceledException(); });
+    EXPECT_EQ(value.Result(), 15);
+    EXPECT_TRUE(value.WaitFor(0s));
+    EXPECT_EQ(text.Result(), "5");
+    ASSERT_TRUE(faulted.IsFaulted());
+    EXPECT_EQ(MessageOf(faulted.Exceptions()[0]), "bad");
+    EXPECT_THROW(faulted.Result(), AggregateException);
+    EXPECT_TRUE(canceled.IsCanceled());
+    EXPECT_EQ(value.ContinueWith([](Task<long long> t) { return t.Result() + 1; }).Result(), 16);
+  }
+
+  // A task holding its value still goes to the main thread when asked to, and can be awaited.
+  MainThreadQueue mainThread;
+  std::optional<int> seen;
+  Task<void> posted = Task<int>::FromResult(9).ContinueWith([&](Task<int> t) { seen = t.Result(); }, Executor::MainThread);
+  EXPECT_FALSE(seen);
+  EXPECT_EQ(mainThread.Drain(), 1);
+  EXPECT_EQ(seen, 9);
+  EXPECT_TRUE(posted.IsCompletedSuccessfully());
+  const auto awaiting = []() -> Task<int> { co_return co_await Task<int>::FromResult(2) + 1; };
+  EXPECT_EQ(awaiting().Result(), 3);
+}
+
 TEST_F(TaskTest, WorkerCompletionReachesMainThreadContinuationOnlyThroughTheDrain) {
   MainThreadQueue mainThread;
   const std::thread::id testThread = std::this_thread::get_id();

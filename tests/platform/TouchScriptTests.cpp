@@ -229,3 +229,63 @@ TEST(TouchScript, AnUnfinishedScriptNamesTheStepItStoppedAtByItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check is asked of every press and move at a cell (a move as a move) and its note goes to the
+// log; the step is played either way. A press on a cell that is not on the board takes its
+// finger's moves and release with it, and the next press of that finger is played anew.
+TEST(TouchScript, EveryPressAndMoveIsCheckedAndPlayedAndAPressOffTheBoardTakesItsFingerWithIt) {
+  const auto parsed = ParseTouchScript(
+      "0.0 press 0 1 1\n0.1 move 0 2 2\n0.2 release 0\n"  // noted: under a dialog, still played
+      "0.3 press 1 9 9\n0.4 move 1 2 2\n0.5 release 1\n"  // no such cell: finger 1 skipped
+      "0.6 press 1 3 3\n0.7 release 1\n");                // a new press of finger 1, played
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  platform::Engine engine;
+  platform::TouchScriptPlayer player(
+      *parsed.script,
+      [](int x, int y) {
+        return x == 9 ? std::nullopt : std::optional<platform::Vector2>{{x * 10.0f, y * 10.0f}};
+      },
+      [] { return true; });
+  std::vector<std::pair<float, bool>> asked;
+  player.SetPointCheck([&asked](platform::Vector2 point, bool press) {
+    asked.emplace_back(point.x, press);
+    return point.x == 10.0f ? std::string("is under Dialog at 10,10") : std::string();
+  });
+  std::vector<std::pair<int, platform::TouchPhase>> played;
+  for (int frame = 0; frame < 10; ++frame) {
+    player.Feed(engine.input(), 0.1);
+    engine.Advance(0.1);
+    for (int i = 0; i < engine.input().touchCount(); ++i)
+      played.emplace_back(engine.input().GetTouch(i).fingerId, engine.input().GetTouch(i).phase);
+  }
+  using platform::TouchPhase;
+  EXPECT_EQ(played, (std::vector<std::pair<int, TouchPhase>>{{0, TouchPhase::Began},
+                                                             {0, TouchPhase::Moved},
+                                                             {0, TouchPhase::Ended},
+                                                             {1, TouchPhase::Began},
+                                                             {1, TouchPhase::Ended}}));
+  EXPECT_EQ(asked, (std::vector<std::pair<float, bool>>{{10.0f, true}, {20.0f, false}, {30.0f, true}}));
+  EXPECT_TRUE(player.Done());
+}
+
+// How long the script has held at an await, for the host's report and time-out.
+TEST(TouchScript, TheSecondsHeldAtAnAwaitCountFromWhenItHeld) {
+  const auto parsed = ParseTouchScript("1.0 await Dialog/OK\n1.5 tap 0 Dialog/OK\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  platform::Engine engine;
+  bool shown = false;
+  platform::TouchScriptPlayer player(*parsed.script, [](int, int) { return std::nullopt; }, [] { return true; });
+  player.SetUIPathShown([&shown](std::string_view) { return shown; });
+  for (int frame = 0; frame < 10; ++frame) player.Feed(engine.input(), 0.1);
+  EXPECT_NEAR(player.AwaitHeldSeconds(), 0.0, 1e-9) << "not yet due";
+  for (int frame = 0; frame < 41; ++frame) player.Feed(engine.input(), 0.1);
+  EXPECT_NEAR(player.AwaitHeldSeconds(), 4.0, 0.15);
+  EXPECT_EQ(player.NextStepText(), "line 1 (1.0 await Dialog/OK)");
+  shown = true;
+  player.Feed(engine.input(), 0.1);
+  EXPECT_EQ(player.AwaitHeldSeconds(), 0.0);
+}
+
+}  // namespace

@@ -175,7 +175,7 @@ TEST_F(WebRequestTest, ABodyCapCountsWhatAGzipAnswerInflatesTo) {
     bool accepted;
   };
   const Case cases[] = {
-      {"no cap", 0, true},
+      {"no cap named: the default one", 0, false},
       {"a cap of 1 MiB", 1 << 20, false},
       {"a cap one byte short of the inflated size", kInflated - 1, false},
       {"a cap of exactly the inflated size", kInflated, true},
@@ -192,8 +192,8 @@ TEST_F(WebRequestTest, ABodyCapCountsWhatAGzipAnswerInflatesTo) {
 #ifdef ASHVALE_COUNTS_ALLOCATIONS
     count.Stop();
     // Refused early, the body never grew past the cap's next doubling.
-    if (!c.accepted && c.cap < kInflated / 4) {
-      EXPECT_LT(testing_support::AllocationCount::LargestAllocation(), 4 * c.cap);
+    if (!c.accepted && platform::BodyCap(c.cap) < kInflated / 4) {
+      EXPECT_LT(testing_support::AllocationCount::LargestAllocation(), 4 * platform::BodyCap(c.cap));
     }
 #endif
     if (c.accepted) {
@@ -201,7 +201,7 @@ TEST_F(WebRequestTest, ABodyCapCountsWhatAGzipAnswerInflatesTo) {
       EXPECT_EQ(request->downloadBytes().size(), kInflated);
     } else {
       EXPECT_TRUE(request->isNetworkError());
-      EXPECT_EQ(request->error(), "Response body larger than " + std::to_string(c.cap) + " bytes");
+      EXPECT_EQ(request->error(), "Response body larger than " + std::to_string(platform::BodyCap(c.cap)) + " bytes");
       EXPECT_TRUE(platform::IsBodyTooLargeError(request->error()));
       EXPECT_TRUE(request->downloadBytes().empty());
     }

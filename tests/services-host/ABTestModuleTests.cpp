@@ -63,6 +63,18 @@ class ABTestCallers : public ::testing::Test {
     return token;
   }
 
+  // The status code the game server answers an in-house id registration of the token's account.
+  int SetInHouseId(const std::string& token, const std::string& inHouseId) {
+    httplib::Client rpc("http://127.0.0.1:" + std::to_string(gameServer.Port()));
+    rpc.set_bearer_token_auth(token);
+    const Json payload = Json(Json{{"nimbrel_id", inHouseId}}.dump());
+    const httplib::Result answer = rpc.Post("/v2/rpc/set_nimbrel_id", payload.dump(), "application/json");
+    if (!answer || answer->status != 200) return 0;
+    const Json envelope = Json::parse(answer->body, nullptr, false);
+    const Json reply = Json::parse(envelope.value("payload", std::string()), nullptr, false);
+    return reply.is_object() ? reply.value("status_code", 0) : 0;
+  }
+
   // The status of a call to the A/B test server (no body: a GET).
   int Call(const std::string& path, const Json& body, const std::string& token) {
     httplib::Client client(abTests.BaseUrl().substr(0, abTests.BaseUrl().size() - 3));
@@ -117,6 +129,35 @@ TEST_F(ABTestCallers, APlayersTestIsAnsweredOnlyToACallerSignedInAsThatPlayer) {
     EXPECT_EQ(Call(c.path, c.body, c.token), c.status);
   }
   // Only the player's own acceptance was kept; the refused leave changed nothing.
+  const Json state = Json::parse(testing_support::ReadFileText(m_dir / "abtest.json"), nullptr, false);
+  EXPECT_EQ(state.value("accepted", Json()), (Json{{"player-first", "shop-test"}})) << state.dump();
+}
+
+TEST_F(ABTestCallers, AnAccountCannotTakeTheInHouseIdAnotherHoldsNorWithItThatPlayersTests) {
+  ASSERT_EQ(Call("/v2/register", Body("player-first"), first), 200);
+  ASSERT_EQ(Call("/v2/test/shop-test/notify-status", Body("player-first", "ACCEPTED"), first), 200);
+  struct Case {
+    const char* name;
+    std::string token;
+    std::string inHouseId;
+    int statusCode;
+  };
+  const std::vector<Case> cases = {
+      {"an account without an id takes another's", withoutId, "player-first", -1003},
+      {"an account with an id takes another's", second, "player-first", -1003},
+      {"an empty id", second, "", -1003},
+      {"the account's own id again", first, "player-first", 1},
+      {"an id nobody holds", withoutId, "player-third", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SetInHouseId(c.token, c.inHouseId), c.statusCode);
+  }
+  EXPECT_EQ(gameServer.NimbrelIdOfToken(second), "player-second") << "a refused registration changes nothing";
+  EXPECT_EQ(gameServer.NimbrelIdOfToken(withoutId), "player-third");
+  // Neither can act as the first player at the A/B test server.
+  EXPECT_EQ(Call("/v2/test/shop-test/notify-status", Body("player-first", "REJECTED"), second), 401);
+  EXPECT_EQ(Call("/v2/test/shop-test/notify-status", Body("player-first", "REJECTED"), withoutId), 401);
   const Json state = Json::parse(testing_support::ReadFileText(m_dir / "abtest.json"), nullptr, false);
   EXPECT_EQ(state.value("accepted", Json()), (Json{{"player-first", "shop-test"}})) << state.dump();
 }

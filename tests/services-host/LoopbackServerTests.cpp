@@ -126,27 +126,87 @@ TEST(LoopbackServerAccept, AcceptsThatFailForWantOfDescriptorsAreRetriedAndLogge
   EXPECT_NE(lines[0].find("Too many open files"), std::string::npos) << lines[0];
 }
 
-TEST(LoopbackServerLimits, AConnectionPastTheBoundIsClosedAtOnceAndAFreedPlaceIsTakenAgain) {
+TEST(LoopbackServerLimits, AtTheBoundTheLongestWaitingConnectionGivesWayAndBusyOnesAreKept) {
   PlainServer server(Limits(4, std::chrono::minutes(10)));
   ASSERT_TRUE(server.Start());
-  std::vector<std::unique_ptr<RawConnection>> held;
+  // Four connections opened and left idle, as a local process holding places would.
+  std::vector<std::unique_ptr<RawConnection>> idle;
   for (int i = 0; i < 4; ++i) {
-    held.push_back(std::make_unique<RawConnection>(server.Port()));
-    ASSERT_TRUE(held.back()->Open());
+    idle.push_back(std::make_unique<RawConnection>(server.Port()));
+    ASSERT_TRUE(idle.back()->Open());
+    // Accepted in the order they connected.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Accepted in the order they connected: the fifth finds the four places taken.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A client that comes now is served: the oldest idle connection makes room for it.
+  EXPECT_TRUE(server.Answers());
+  const RawConnection::Received first = idle[0]->ReadUntilClosed(kWaitLimit);
+  EXPECT_TRUE(first.closed) << "the longest waiting connection was let go";
+  // One that has sent a request whole is served, even after later arrivals.
+  ASSERT_TRUE(idle[3]->Send("GET /held HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  const RawConnection::Received answered = idle[3]->ReadUntilClosed(kWaitLimit);
+  EXPECT_EQ(StatusOf(answered.bytes), 200) << answered.bytes;
+}
+
+TEST(LoopbackServerLimits, APlaceHeldByARequestBeingAnsweredIsNotTakenAndAFreedPlaceServesAgain) {
+  // Every request waits a while for its answer, so the connections are busy, not waiting.
+  LoopbackServer server(
+      [](const HttpRequest&) {
+        HttpResponse response{200, R"({"status":"ok"})"};
+        response.delay = std::chrono::milliseconds(1500);
+        return response;
+      },
+      std::string(), nullptr);
+  server.SetLimits(Limits(4, std::chrono::minutes(10)));
+  server.SetLog([](const std::string&) {});
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  std::vector<std::unique_ptr<RawConnection>> busy;
+  for (int i = 0; i < 4; ++i) {
+    busy.push_back(std::make_unique<RawConnection>(server.Port()));
+    ASSERT_TRUE(busy.back()->Open());
+    ASSERT_TRUE(busy.back()->Send("GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RawConnection fifth(server.Port());
   ASSERT_TRUE(fifth.Open());
   const RawConnection::Received refused = fifth.ReadUntilClosed(kWaitLimit);
   EXPECT_TRUE(refused.closed) << "closed, not kept waiting for a place";
   EXPECT_TRUE(refused.bytes.empty());
+  for (auto& connection : busy) {
+    const RawConnection::Received answered = connection->ReadUntilClosed(kWaitLimit);
+    EXPECT_EQ(StatusOf(answered.bytes), 200) << answered.bytes;
+  }
+  // The places, freed once those closed, serve a new client.
+  bool served = false;
+  for (Deadline deadline; !served && !deadline.Passed(); std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(10);
+    const httplib::Result result = client.Get("/ping");
+    served = result && result->status == 200;
+  }
+  EXPECT_TRUE(served);
+}
 
-  // A connection holding a place is still served.
-  ASSERT_TRUE(held[0]->Send("GET /held HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
-  const RawConnection::Received answered = held[0]->ReadUntilClosed(kWaitLimit);
-  EXPECT_EQ(StatusOf(answered.bytes), 200) << answered.bytes;
-  // Its place, freed once it closed, serves a new client.
-  EXPECT_TRUE(server.Answers());
+TEST(LoopbackServerLimits, IdleConnectionsReopenedInAFloodDoNotKeepAClientOut) {
+  PlainServer server(Limits(16, std::chrono::minutes(10)));
+  ASSERT_TRUE(server.Start());
+  std::vector<std::unique_ptr<RawConnection>> flood;
+  // Rounds of more idle connections than the server takes, each round re-opened; a client's
+  // requests between them are all answered.
+  for (int round = 0; round < 3; ++round) {
+    flood.clear();
+    for (int i = 0; i < 40; ++i) {
+      flood.push_back(std::make_unique<RawConnection>(server.Port()));
+      ASSERT_TRUE(flood.back()->Open());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    const httplib::Result result = client.Get("/ping");
+    ASSERT_TRUE(result) << "round " << round;
+    EXPECT_EQ(result->status, 200) << "round " << round;
+  }
 }
 
 TEST(LoopbackServerLimits, AConnectionThatNeverFinishesARequestIsClosedAfterTheTimeOut) {

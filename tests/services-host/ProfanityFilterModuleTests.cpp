@@ -133,7 +133,9 @@ TEST_F(ProfanityFilterModuleTest, FindsAndMasksTheWordsInAnyCaseAndPlaysScripted
   EXPECT_EQ(Check("Ember", token)->status, 200) << "a scripted answer is used once";
   EXPECT_EQ(module.Record().Entries()[3].status, 503);
   EXPECT_EQ(Json::parse(module.Record().Entries()[0].rpcPayload),
-            (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCodes", "all"}, {"id", "Old DARN grumble"}}));
+            (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCodes", "all"},
+                  {"idHash", loopback::SecretHash("Old DARN grumble")}, {"idLength", 16}}))
+      << "the checked text is recorded only as its hash and length";
 }
 
 TEST(ProfanityFilterExecutableTest, TheServicesRunTheFilterOnTheSettingsPairAndTheWordFile) {

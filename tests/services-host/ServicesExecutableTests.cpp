@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChinaBackendModule.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -378,7 +379,19 @@ TEST_F(ServicesExecutable, TheChinaBackEndTakesItsDailyCapsFromTheRestSettingsAn
     ASSERT_NE(at, std::string::npos) << output;
     const std::size_t from = at + std::string("china-backend ").size();
     httplib::Client client(output.substr(from, output.find('\n', from) - from));
-    const nlohmann::json count{{"dataKey", "TreasureChests"}, {"accountName", "p-1"}, {"quantity", 1}, {"limit", 50}};
+    // Signed in as the partner signs a login, with the key the services keep in their state folder.
+    std::string partnerKey;
+    std::getline(std::ifstream(m_state / loopback::ChinaBackendModule::kPartnerKeyFile), partnerKey);
+    ASSERT_FALSE(partnerKey.empty());
+    EXPECT_EQ(std::filesystem::status(m_state / loopback::ChinaBackendModule::kPartnerKeyFile).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << "the key is the owner's alone";
+    const nlohmann::json count{{"dataKey", "TreasureChests"},
+                               {"accountName", "p-1"},
+                               {"token", loopback::ChinaBackendModule::PartnerToken(partnerKey, "p-1")},
+                               {"quantity", 1},
+                               {"limit", 50}};
     std::vector<std::int64_t> codes;
     for (int i = 0; i < 2; ++i) {
       const httplib::Result result = client.Post("/game/counter/increment", count.dump(), "application/json");

@@ -155,6 +155,28 @@ TEST(MergeBatches, ATemplateNameWithQuotesAndBackslashesGivesABatchThatParses) {
   EXPECT_EQ(batch["Plain"], "3:1:0");
 }
 
+// The batch text is the compact JSON object the JSON library writes for the same names and pieces,
+// byte for byte, whatever a name holds: escapes, control characters, UTF-8, invalid UTF-8 (replaced).
+TEST(MergeBatches, TheBatchTextIsTheCompactJsonOfItsNamesWhateverTheyHold) {
+  const std::vector<std::string> names{"Plain_1",       R"(q"u\o"te)", "tab\there", "line\nbreak\r",
+                                       "bell\x07",      "del\x7F",     "\u9F99_egg", "bad\xC3(",
+                                       "cut\xE2\x82",   "",            "/slash/",    "sp ace"};
+  MergeBatches b;
+  nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+  for (const std::string& name : names) {
+    b.merges.AddEvent("L", name, 3, 0);
+    expected[name] = "3:1:0";
+  }
+  // One template with more kinds of merge than a few, in the order first seen.
+  const std::vector<std::pair<std::int32_t, std::int32_t>> kinds{{3, 0}, {4, 1}, {3, 2}, {5, 0}, {4, 0}, {3, 0}, {6, 3}};
+  for (const auto& [size, depth] : kinds) b.merges.AddEvent("L", "Many", size, depth);
+  expected["Many"] = "3:2:0,3:1:2,4:1:1,4:1:0,5:1:0,6:1:3";
+  b.merges.SendEvent();
+  ASSERT_EQ(b.sent.size(), 1u);
+  EXPECT_EQ(b.sent[0].at("merge_v2"),
+            expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
 TEST(UseBatches, UsesCountPerTemplateAndFollowTheSameLevelRule) {
   std::vector<AnalyticsEventData> sent;
   QVAnalyticsUseEventConsolidator uses("level", "use_v2", [] { return kBase; },

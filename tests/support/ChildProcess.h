@@ -43,6 +43,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return m_pid > 0 && m_fd >= 0; }
+  pid_t Pid() const { return m_pid; }
 
   // Reads lines until the deadline or until onLine answers true; false when the output ended first.
   template <class F>

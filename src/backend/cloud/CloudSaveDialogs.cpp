@@ -1,5 +1,6 @@
 #include "backend/cloud/CloudSaveDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "assets/audio/AudioManager.h"
 #include "backend/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "backend/cloud/QVCloudSaveManager.h"
+#include "backend/cloud/SaveData_CloudSaveGift.h"
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
@@ -19,6 +21,7 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/SerialEvent.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Graphic.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/facade/SaveSet.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/consent/AppleTrackingOnboardingView.h"
 #include "ui/dialogs/CloseWithBackButton.h"
@@ -146,6 +150,41 @@ void EngineButton(platform::GameObject& parent, const char* name, float x, float
   child.AddComponent<platform::Image>();
   child.AddComponent<platform::Button>()->onClick().AddListener(std::move(onClick));
   EngineLabel(child, "Label", 0.0f, 0.0f)->SetText(text);
+}
+
+// Writes the gift's set; the preference mark follows once the set is written, so neither store
+// ever holds the mark without the gems.
+platform::Task<void> WriteGift(SaveSet set, std::weak_ptr<QVCloudSaveManager> manager) {
+  if (!co_await QVSaveLoad::TryWriteAsync(std::move(set), false)) {
+    platform::EngineLog::LogError("[CloudSave] The first-connect gift was not saved");
+    co_return;
+  }
+  if (const std::shared_ptr<QVCloudSaveManager> owner = manager.lock())
+    if (IPersistencyService* preferences = owner->Preferences())
+      QVCloudSaveBonus::SetCollectedFirstTimeGemBonus(*preferences, true);
+}
+
+// Credits the first-connect gems and saves them with the gift's collected record in one set, without
+// a cloud upload (an upload choice's overwrite waits for the gift dialog to close). False, with
+// nothing credited, while the player file cannot be saved.
+bool GrantFirstTimeGift(QVCloudSaveManager& manager) {
+  const auto withPlayerFile = [](const SaveSet& set) {
+    return std::any_of(set.Entries().begin(), set.Entries().end(), [](const SaveSet::Entry& entry) {
+      return entry.first == QVSaveLoad::kPlayerDataFile && entry.second;
+    });
+  };
+  if (!withPlayerFile(QVSaveLoad::GetEssentialSaveObjects())) {
+    platform::EngineLog::LogError("[CloudSave] The first-connect gift waits: the player file cannot be saved yet");
+    return false;
+  }
+  Currencies::Credit(CurrencyID::Premium, QVCloudSaveBonus::FirstTimeConnectGemBonus);
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  auto record = std::make_shared<SaveData_CloudSaveGift>();
+  record->collected = true;
+  record->gems = QVCloudSaveBonus::FirstTimeConnectGemBonus;
+  set.Add(SaveData_CloudSaveGift::ID, std::move(record));
+  QVTaskExtensions::DoNotAwait(WriteGift(std::move(set), manager.weak_from_this()));
+  return true;
 }
 
 // "dd/MM/yyyy" and "H:mm" of a UTC moment on the device's local clock.
@@ -569,15 +608,20 @@ void Modal_CloudSaveSettings::ShowCloudConnectedPopupAndAwardBonus(QVCloudSaveMa
       Replaced(Localized("Script/CloudSave_FirstTimeGems_Received_Header"), "{GEMAMOUNT}", amount),
       Replaced(Localized("Script/CloudSave_FirstTimeGems_Received_Body"), "{GEMAMOUNT}", amount),
       Localized("Script/Button_Okay"));
-  // Collected at once, so a second connected message never offers the gift again; the gems come
-  // when the dialog closes.
-  QVCloudSaveBonus::SetCollectedFirstTimeGemBonus(*preferences, true);
+  // Collected at once, gems and mark saved together, so a second connected message never offers the
+  // gift again and a quit or a kill while its dialog shows neither loses the gems nor keeps the mark
+  // without them.
+  if (!GrantFirstTimeGift(manager)) {
+    if (then) then();
+    return;
+  }
   Send("claim_gift", kScreen);
-  auto credited = std::make_shared<bool>(false);
-  gift->CloseCallback = [credited, then = std::move(then)] {
-    if (*credited) return;
-    *credited = true;
-    Currencies::Credit(CurrencyID::Premium, QVCloudSaveBonus::FirstTimeConnectGemBonus);
+  auto closed = std::make_shared<bool>(false);
+  gift->CloseCallback = [closed, then = std::move(then)] {
+    if (*closed) return;
+    *closed = true;
+    // A dialog that goes with the quitting program starts nothing: the gift is saved already.
+    if (const platform::Engine* engine = platform::Engine::Current(); engine && engine->IsQuitRequested()) return;
     QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
     AudioManager::Play(SoundClipId::SFX_PremiumPurchased);
     if (then) then();

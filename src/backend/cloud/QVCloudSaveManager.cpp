@@ -24,6 +24,7 @@
 #include "backend/cloud/GamesparkCloudStorage.h"
 #include "backend/cloud/NakamaCloudStorage.h"
 #include "backend/cloud/QVCloudSaveLogging.h"
+#include "backend/cloud/SaveData_CloudSaveGift.h"
 #include "board/data/CategoryID.h"
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
@@ -1534,7 +1535,12 @@ void Auth::Logout(AuthType type) {
 // --- The bonus flag and the inert fix ---
 
 bool QVCloudSaveBonus::CollectedFirstTimeGemBonus(const IPersistencyService& preferences) {
-  return preferences.GetBool(kCollectedPreference, false);
+  if (preferences.GetBool(kCollectedPreference, false)) return true;
+  // The saved gift (written with its gems) counts before its preference follows; one that does not
+  // read (logged by the load) counts as collected, so the gems are never given twice.
+  const QVSaveLoad::LoadResult<SaveData_CloudSaveGift> saved =
+      QVSaveLoad::TryLoad<SaveData_CloudSaveGift>(SaveData_CloudSaveGift::ID);
+  return saved.unreadable.has_value() || (saved.record && saved.record->collected);
 }
 
 void QVCloudSaveBonus::SetCollectedFirstTimeGemBonus(IPersistencyService& preferences, bool collected) {

@@ -418,7 +418,8 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool m_subscribedApple = false;
 };
 
-// The first-connect gem bonus and its flag in the preference store.
+// The first-connect gem bonus and its flag: the preference, or the saved gift record written with
+// the gems (the preference follows once that save is written).
 class QVCloudSaveBonus {
  public:
   static constexpr int FirstTimeConnectGemBonus = 25;

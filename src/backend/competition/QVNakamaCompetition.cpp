@@ -1,11 +1,14 @@
 #include "backend/competition/QVNakamaCompetition.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "app/QVServices.h"
 #include "backend/competition/QVNakamaTournamentApi.h"
 #include "backend/dens/QVNakamaGroupService.h"
+#include "core/JsonInteger.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -327,7 +330,7 @@ bool QVNakamaCompetition::TryGetMyGroupScore(std::int64_t& groupScore) {
   for (const auto& [owner, record] : board->GetAllRecords()) {
     std::optional<Api::LeaderboardRecordMetadata> metadata;
     if (board->TryGetMetadata(owner, metadata) && metadata && metadata->GroupId && *metadata->GroupId == den)
-      groupScore += record->Score;
+      groupScore = SaturatingAdd(groupScore, record->Score);  // never wraps past the largest score
   }
   return true;
 }
@@ -377,7 +380,10 @@ void QVNakamaCompetition::HandleDenChestScoreNotification(const Api::ScoreNotifi
   platform::EngineLog::Log("[DEN CHEST] Score by user: " + owner + " - " + std::to_string(notice.Score) + ", " +
                            std::to_string(notice.Total));
   if (S().hooks.updateDenChestMemberScore)
-    S().hooks.updateDenChestMemberScore(owner, static_cast<std::int32_t>(notice.Total));
+    // A member's chest points are 32-bit: a larger total is held at the edge rather than wrapped.
+    S().hooks.updateDenChestMemberScore(
+        owner, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                   notice.Total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
 }
 
 void QVNakamaCompetition::OnReceivedNotification(const std::string& /*groupId*/,

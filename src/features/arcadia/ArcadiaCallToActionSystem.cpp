@@ -8,6 +8,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/BoxedValue.h"
+#include "core/JsonInteger.h"
 #include "core/ContextSlot.h"
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaUtils.h"
@@ -121,10 +122,9 @@ std::optional<ArcadiaCallToActionState> ArcadiaCallToActionState::FromJson(const
   ArcadiaCallToActionState state;
   if (!json.is_object()) return fail();
   if (const auto count = json.find("notificationCount"); count != json.end() && !count->is_null()) {
-    if (!count->is_number_integer()) return fail();
-    const auto value = count->get<std::int64_t>();
-    if (value < INT32_MIN || value > INT32_MAX) return fail();
-    state.notificationCount = static_cast<std::int32_t>(value);
+    const std::optional<std::int32_t> value = JsonIntegerOf<std::int32_t>(*count);
+    if (!value) return fail();
+    state.notificationCount = *value;
   }
   for (const auto& [key, field] : {std::pair{"lastNotificationTimeUtc", &state.lastNotificationTimeUtc},
                                    std::pair{"lastHUDTooltipShownTimeUtc", &state.lastHUDTooltipShownTimeUtc}}) {

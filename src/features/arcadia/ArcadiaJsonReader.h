@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 // Reads the fields of the realm's reward overrides: a missing or null field leaves its value as it
@@ -26,11 +28,9 @@ struct ArcadiaJsonReader {
   void Int(const nlohmann::json& object, const char* key, std::int32_t& out) {
     const nlohmann::json* value = Member(object, key);
     if (!value) return;
-    if (!value->is_number_integer()) return Fail(std::string("\"") + key + "\" is not a whole number");
-    const auto read = value->get<std::int64_t>();
-    if (read < std::numeric_limits<std::int32_t>::min() || read > std::numeric_limits<std::int32_t>::max())
-      return Fail(std::string("\"") + key + "\" is out of range");
-    out = static_cast<std::int32_t>(read);
+    const std::optional<std::int32_t> read = JsonIntegerOf<std::int32_t>(*value);
+    if (!read) return Fail(std::string("\"") + key + "\" " + JsonIntegerFault<std::int32_t>(*value));
+    out = *read;
   }
   void Text(const nlohmann::json& object, const char* key, std::string& out) {
     const nlohmann::json* value = Member(object, key);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 std::optional<ArcadiaShopExperimentData> ArcadiaShopExperimentData::FromJson(const nlohmann::json& json, std::string* error) {
@@ -29,11 +31,9 @@ std::optional<ArcadiaShopExperimentData> ArcadiaShopExperimentData::FromJson(con
       price.ItemSaveId = id->get<std::string>();
     }
     if (const auto cost = item.find("cost"); cost != item.end() && !cost->is_null()) {
-      if (!cost->is_number_integer()) return fail("a \"cost\" is not an integer");
-      const auto value = cost->get<std::int64_t>();
-      if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return fail("a \"cost\" is out of range");
-      price.Cost = static_cast<std::int32_t>(value);
+      const std::optional<std::int32_t> value = JsonIntegerOf<std::int32_t>(*cost);
+      if (!value) return fail("a \"cost\" " + JsonIntegerFault<std::int32_t>(*cost));
+      price.Cost = *value;
     }
     read.emplace_back(std::move(price));
   }

@@ -2,14 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 namespace {
 
 bool ReadCount(const nlohmann::json& row, const char* key, std::int32_t& out) {
   const auto found = row.find(key);
   if (found == row.end() || found->is_null()) return true;
-  if (!found->is_number_integer()) return false;
-  out = found->get<std::int32_t>();
+  const std::optional<std::int32_t> count = JsonIntegerOf<std::int32_t>(*found);
+  if (!count) return false;
+  out = *count;
   return true;
 }
 

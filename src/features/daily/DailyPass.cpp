@@ -1,9 +1,12 @@
 #include "features/daily/DailyPass.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <utility>
 
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "save/records/SaveData_DailyQuest.h"
 
@@ -36,6 +39,13 @@ void DailyPass::SetInstance(std::unique_ptr<DailyPass> pass) {
   if (pass.get() == running.get()) return;
   running = std::move(pass);
   if (const auto& changed = Services().statusChanged) changed();
+}
+
+std::int32_t DailyPass::DaysMissed() const {
+  // In 64 bits: three counts of a read pass can differ by more than a 32-bit integer holds.
+  const std::int64_t missed = std::int64_t{TotalDaysStartedWith} - DaysCollected - DaysLeftToCollect;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(missed, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 std::unique_ptr<DailyPass> DailyPass::FromPack(const PremiumCurrencyPackDefinition& pack) {
@@ -71,7 +81,7 @@ bool DailyPass::TryGiveTodaysGems() {
   if (!HasGemsToCollectToday()) return false;
   DailyPass& pass = *Instance();
   if (const auto& credit = Services().creditGems) credit(pass.GemsPerDay);
-  ++pass.DaysCollected;
+  pass.DaysCollected = SaturatingAdd(pass.DaysCollected, 1);
   --pass.DaysLeftToCollect;
   pass.LastCollectedTime = pass.LastUpdatedTime = Now();
   return true;
@@ -80,7 +90,9 @@ bool DailyPass::TryGiveTodaysGems() {
 void DailyPass::UpdateMissedDays() {
   const auto days = std::chrono::floor<std::chrono::days>(Now() - LastUpdatedTime).count();
   if (days < 2) return;
-  DaysLeftToCollect -= static_cast<std::int32_t>(days - 1);
+  // A pass last updated centuries ago (a damaged time) loses every day it has, without wrapping.
+  const std::int64_t left = std::int64_t{DaysLeftToCollect} - (std::int64_t{days} - 1);
+  DaysLeftToCollect = static_cast<std::int32_t>(std::max<std::int64_t>(left, std::numeric_limits<std::int32_t>::min()));
   LastUpdatedTime = Now();
 }
 
@@ -126,13 +138,13 @@ DailyPass::CrmCredit DailyPass::CRM_CreditDailyGemPack() {
   DailyPass* running = Instance();
   if (!running) {
     SetInstance(FromPack(*pack));
-  } else if (running->TotalDaysStartedWith + pack->SubscriptionDays > kMostDays - 1) {
+  } else if (std::int64_t{running->TotalDaysStartedWith} + pack->SubscriptionDays > kMostDays - 1) {
     running->DaysLeftToCollect = kMostDays;
     running->TotalDaysStartedWith = kMostDays;
     running->DaysCollected = 0;
   } else {
-    running->DaysLeftToCollect += pack->SubscriptionDays;
-    running->TotalDaysStartedWith += pack->SubscriptionDays;
+    running->DaysLeftToCollect = SaturatingAdd(running->DaysLeftToCollect, pack->SubscriptionDays);
+    running->TotalDaysStartedWith = SaturatingAdd(running->TotalDaysStartedWith, pack->SubscriptionDays);
   }
   return {true, TryGiveTodaysGems()};
 }

@@ -47,7 +47,8 @@ class DailyPass {
   UtcDateTime LastCollectedTime{};
   UtcDateTime LastUpdatedTime{};
 
-  std::int32_t DaysMissed() const { return TotalDaysStartedWith - DaysCollected - DaysLeftToCollect; }
+  // Total - collected - left, held in the 32-bit range.
+  std::int32_t DaysMissed() const;
   // The last collection fell on today's UTC date. It reads the collection time alone, so a grant
   // that starts the counts again never pays the same day twice.
   bool CollectedToday() const;

@@ -18,7 +18,7 @@ const Json* Member(const Json& entry, std::string_view name) {
 
 std::optional<bool> BoolOf(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) return value.get<std::int64_t>() != 0;
+  if (value.is_number_integer()) return value != 0;  // compares unsigned numbers past 2^63 too
   if (value.is_string()) {
     std::string text = value.get<std::string>();
     for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

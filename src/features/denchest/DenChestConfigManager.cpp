@@ -7,6 +7,7 @@
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "core/JsonInteger.h"
 #include "core/SystemEventType.h"
 #include "net/Logger.h"
 
@@ -134,12 +135,22 @@ std::optional<std::vector<std::int32_t>> DenChestConfigManager::GetCachedDenChes
   if (!prefs) return std::nullopt;
   const std::string text = prefs->GetString(Keys::DEN_CHEST_THRESHOLDS, "");
   if (text.empty()) return std::nullopt;
-  try {
-    return nlohmann::json::parse(text).get<std::vector<std::int32_t>>();
-  } catch (const std::exception& error) {
-    _log().Error("[DEN CHEST] The cached thresholds do not read: {0}", JsonFailureText(error));
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  if (!parsed.is_array()) {
+    _log().Error("[DEN CHEST] The cached thresholds do not read: no JSON array");
     return std::nullopt;
   }
+  std::vector<std::int32_t> thresholds;
+  for (const nlohmann::json& threshold : parsed) {
+    const std::optional<std::int32_t> read = JsonIntegerOf<std::int32_t>(threshold);
+    if (!read) {
+      _log().Error("[DEN CHEST] The cached thresholds do not read: a threshold {0}",
+                   JsonIntegerFault<std::int32_t>(threshold));
+      return std::nullopt;
+    }
+    thresholds.push_back(*read);
+  }
+  return thresholds;
 }
 
 std::int32_t DenChestConfigManager::GetEligibilityThreshold() {

@@ -12,6 +12,7 @@
 #include "backend/dens/QVDenUtils.h"
 #include "backend/dens/QVNakamaGroupService.h"
 #include "board/DrawnObject.h"
+#include "core/JsonInteger.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/denchest/DenChestEventManager.h"
 #include "net/Logger.h"
@@ -45,9 +46,19 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 std::int32_t DenChestPointSystem::PointsFor(std::int32_t dragonPower, float divideFactor) {
+  // A factor of none or below, or one so small that the points leave the 32-bit range, is a fault
+  // of the set-up data: no points rather than a wrapped number sent to the server.
+  if (!(divideFactor > 0.0f) || !std::isfinite(divideFactor)) {
+    Logger::Factory::Create<DenChestPointSystem>().Error(
+        "[DEN CHEST] DragonPowerDivideFactor is not a positive number; the dragon gives no points");
+    return 0;
+  }
   const float points = std::ceil(static_cast<float>(dragonPower) / divideFactor);
-  if (!std::isfinite(points)) return 0;
-  return static_cast<std::int32_t>(points);
+  if (const std::optional<std::int32_t> whole = IntegerOfDouble<std::int32_t>(points)) return *whole;
+  Logger::Factory::Create<DenChestPointSystem>().Error(
+      "[DEN CHEST] The points of a dragon are outside the range of a 32-bit integer (DragonPowerDivideFactor is "
+      "too small); the dragon gives no points");
+  return 0;
 }
 
 const std::map<std::string, std::int32_t>& DenChestPointSystem::GetCurrentMemberScores() { return MemberScores(); }
@@ -56,7 +67,7 @@ void DenChestPointSystem::UpdateMemberScore(const std::string& userId, std::int3
 
 std::int32_t DenChestPointSystem::GetChestScoreTotal() const {
   std::int32_t total = _transientScoreOfMyUser;
-  for (const auto& [member, score] : MemberScores()) total += score;
+  for (const auto& [member, score] : MemberScores()) total = SaturatingAdd(total, score);
   return total;
 }
 
@@ -238,7 +249,7 @@ void DenChestPointSystem::SendPointsToServer(std::int32_t points, bool isTransie
           system.SendPointsLater(points);
           return;
         }
-        system._currentScoreOfMyUser += points;
+        system._currentScoreOfMyUser = SaturatingAdd(system._currentScoreOfMyUser, points);
         const std::string me = MyUserId();
         UpdateMemberScore(me, system._currentScoreOfMyUser);
         IPersistencyService* prefs = Prefs();
@@ -275,7 +286,7 @@ void DenChestPointSystem::SendPointsToServer(std::int32_t points, bool isTransie
         const std::shared_ptr<DenChestPointSystem*> self = alive.lock();
         if (!self) return;
         DenChestPointSystem& system = **self;
-        system._transientScoreOfMyUser += points;
+        system._transientScoreOfMyUser = SaturatingAdd(system._transientScoreOfMyUser, points);
         system._logger->Log(LogLevel::All, "[DEN CHEST] Exception occurred while sending point. {0} {1}", error, trace);
         if (IPersistencyService* prefs = Prefs()) {
           prefs->SetInt(Keys::TRANSIENT_POINTS, system._transientScoreOfMyUser, PreferenceFlush::Later);
@@ -286,7 +297,7 @@ void DenChestPointSystem::SendPointsToServer(std::int32_t points, bool isTransie
 }
 
 void DenChestPointSystem::SendPointsLater(std::int32_t points) {
-  _transientScoreOfMyUser += points;
+  _transientScoreOfMyUser = SaturatingAdd(_transientScoreOfMyUser, points);
   if (IPersistencyService* prefs = Prefs()) {
     prefs->SetInt(Keys::TRANSIENT_POINTS, _transientScoreOfMyUser, PreferenceFlush::Later);
     prefs->PersistData();

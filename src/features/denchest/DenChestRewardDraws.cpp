@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/AVUtils.h"
+#include "core/JsonInteger.h"
+#include "core/TextFormat.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -26,6 +29,13 @@ bool Read(const std::optional<OrderedJson>& json, const char* name, T& out, std:
 
 }  // namespace
 
+std::int32_t DenChestRewardDraws::CappedCount(std::int32_t count, const char* member) {
+  if (count <= kMostDrawnPerChest) return count;
+  platform::EngineLog::LogError(TextFormat::Format("[DEN CHEST] {0} of {1} is more than a chest holds; drawing {2}",
+                                                   member, count, kMostDrawnPerChest));
+  return kMostDrawnPerChest;
+}
+
 std::optional<DenChestRewardContent> DenChestRewardContent::FromData(const DenChestData& data, std::string* error) {
   DenChestRewardContent content;
   if (!Read(data.denChestContents, "DenChestContents", content.denChestContents, error) ||
@@ -36,13 +46,17 @@ std::optional<DenChestRewardContent> DenChestRewardContent::FromData(const DenCh
     if (error) *error = "PremiumEggWeightMap is missing or no object";
     return std::nullopt;
   }
-  try {
-    // Only the values count, in the order of the data.
-    for (const auto& [key, weight] : data.premiumEggWeightMap->items())
-      content.eggWeights.push_back(weight.get<std::int32_t>());
-  } catch (const std::exception& failure) {
-    if (error) *error = std::string("PremiumEggWeightMap does not read: ") + failure.what();
-    return std::nullopt;
+  // Only the values count, in the order of the data.
+  for (const auto& [key, weight] : data.premiumEggWeightMap->items()) {
+    const std::optional<std::int32_t> read =
+        JsonIntegerOf<std::int32_t>(weight, 0, DenChestRewardDraws::kMostEggWeight);
+    if (!read) {
+      if (error)
+        *error = "PremiumEggWeightMap does not read: a weight is no whole number from 0 to " +
+                 std::to_string(DenChestRewardDraws::kMostEggWeight);
+      return std::nullopt;
+    }
+    content.eggWeights.push_back(*read);
   }
   if (!data.randomChainItemThresholds) {
     if (error) *error = "RandomChainItemThresholds is missing";
@@ -87,7 +101,8 @@ std::vector<std::string> DenChestRewardDraws::DrawRandomItems(const DenChestRewa
   std::vector<std::string> drawn;
   if (candidates.empty()) return drawn;
   std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-  for (std::int32_t i = 0; i < entry.RandomChainItemCount; ++i) drawn.push_back(candidates[pick(random)]);
+  const std::int32_t count = CappedCount(entry.RandomChainItemCount, "RandomChainItemCount");
+  for (std::int32_t i = 0; i < count; ++i) drawn.push_back(candidates[pick(random)]);
   return drawn;
 }
 
@@ -99,7 +114,8 @@ std::vector<std::string> DenChestRewardDraws::DrawRandomEggs(const DenChestRewar
   const std::vector<std::string> names = services.eggCandidates ? services.eggCandidates() : std::vector<std::string>{};
   if (names.empty()) return drawn;
   ItemCounts owned = services.ownedCounts ? services.ownedCounts(names) : ItemCounts{};
-  for (std::int32_t i = 0; i < entry.RandomPremiumEggCount; ++i) {
+  const std::int32_t count = CappedCount(entry.RandomPremiumEggCount, "RandomPremiumEggCount");
+  for (std::int32_t i = 0; i < count; ++i) {
     const std::vector<std::string> pool = AVUtils::GetSpawnPool(owned, names, content.eggWeights);
     if (pool.empty()) break;
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);

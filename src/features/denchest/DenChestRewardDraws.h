@@ -47,6 +47,14 @@ class DenChestRewardDraws {
   static constexpr std::int32_t PERMA_INCREMENT_VALUE_PREMIUM_NEST = 6;
   static constexpr const char* kNestSuffix = "Nest";
   static constexpr const char* kEggSuffix = "0";
+  // The most chain items or premium eggs one chest draws: a larger count in the set-up data is
+  // held here (with an error logged) instead of drawing billions.
+  static constexpr std::int32_t kMostDrawnPerChest = 100;
+  // The largest premium egg weight the set-up data may give (each unit is one entry of the pool).
+  static constexpr std::int32_t kMostEggWeight = 1000;
+
+  // The count of the set-up data, held at kMostDrawnPerChest.
+  static std::int32_t CappedCount(std::int32_t count, const char* member);
 
   // The index of the first threshold at or above the level; the last index past the last one.
   static std::size_t TierFor(std::int32_t highestVisibleLevel, const std::vector<std::int32_t>& thresholds);

@@ -272,8 +272,9 @@ void Self::OnCampProfileSaveClicked() {
 void Self::SetProfileInfoSuccessHandler() {
   _requestPending = false;
   Play(SoundClipId::SFX_Friend_Profile_Save);
-  // The camp name is another player's view of this player: it does not go to analytics.
-  QVAnalyticsHelper::SendProfileEvent();
+  // The name as the input holds it, untrimmed.
+  platform::UIInput* input = CampNameInput.Get();
+  QVAnalyticsHelper::SendProfileEvent(input ? input->value() : std::string());
   ISocialModuleFriendService* service = FriendService();
   const auto me = service ? service->GetMyUserModel() : nullptr;
   ShowOneButton(ScriptLocalization::Get("Script/Setting_Edit_Profile_Title"),

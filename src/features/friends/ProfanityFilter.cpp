@@ -11,6 +11,7 @@
 #include "app/ServiceLocator.h"
 #include "backend/moderation/UrlFilter.h"
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "core/RoutineController.h"
 #include "game/experiments/VireqToken.h"
 #include "net/IHttpAdapter.h"
@@ -52,10 +53,7 @@ std::function<void(const Result&)> Once(std::function<void(const Result&)> callb
 }
 
 bool IsInt32(const Json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
-  if (!value.is_number_integer()) return false;
-  const std::int64_t number = value.get<std::int64_t>();
-  return number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max();
+  return value.is_number_integer() && JsonIntegerOf<std::int32_t>(value).has_value();
 }
 
 // A JSON object whose status_code, when present, is a 32-bit integer.

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/TestKillPoint.h"
 #include "features/redeem/CRMRedeemLedger.h"
 
 namespace ashvale {
 
 namespace {
+
+// The credit made and the code marked in the ledger, not saved yet.
+constexpr const char* kCreditedKillPoint = "crm_code.granted";
 
 CRMRedeemLedger* LedgerOf(const CRMRedeemServices& services) {
   return services.ledger ? services.ledger() : nullptr;
@@ -46,8 +50,10 @@ bool CRMServiceCurrencyRedeemCodeImpl::CompleteRedeem(const RedeemedCodeData& da
   if (GrantedBefore(s, data)) return false;
   const std::int64_t remainder = s.credit ? std::max<std::int64_t>(0, s.credit(m_currency, data.amount)) : data.amount;
   if (m_remainder == Remainder::DroppedInCamp && remainder > 0 && s.dropInCamp) s.dropInCamp(m_currency, remainder);
+  // The credit, the code redeemed and no longer pending: one save set.
   if (CRMRedeemLedger* ledger = LedgerOf(s); ledger && !data.code.empty())
     ledger->MarkCodeRedeemed(data.code, data.product);
+  TestKillPoint::Reach(kCreditedKillPoint);
   if (s.savePlayerData) s.savePlayerData();
   const std::int64_t reported =
       m_analyticsAmount == AnalyticsAmount::AmountLessRemainder ? data.amount - remainder : data.amount;
@@ -76,9 +82,14 @@ bool CRMServiceIAPRedeemCodeImpl::CompleteRedeem(const RedeemedCodeData& data) {
   if (!m_services) return false;
   const CRMRedeemServices& s = *m_services;
   if (GrantedBefore(s, data)) return false;
-  if (!s.grantStorePack || !s.grantStorePack(data.product, data.code)) return false;
-  if (CRMRedeemLedger* ledger = LedgerOf(s); ledger && !data.code.empty())
-    ledger->MarkCodeRedeemed(data.code, data.product);
+  // The grant saves its own set with the player record: the code is marked first so that it is in
+  // that set, and forgotten again when nothing was granted.
+  CRMRedeemLedger* ledger = data.code.empty() ? nullptr : LedgerOf(s);
+  if (ledger) ledger->MarkCodeRedeemed(data.code, data.product);
+  if (!s.grantStorePack || !s.grantStorePack(data.product, data.code)) {
+    if (ledger) ledger->ForgetCodeRedeemed(data.code, data.product);
+    return false;
+  }
   if (s.savePlayerData) s.savePlayerData();
   return true;
 }

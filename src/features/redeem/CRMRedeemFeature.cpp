@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "app/QVServices.h"
@@ -24,6 +25,7 @@
 #include "features/arcadia/ArcadiaUtils.h"
 #include "features/daily/DailyPass.h"
 #include "features/redeem/CRMRedeemCodeImpls.h"
+#include "features/redeem/CRMRedeemCodeJournal.h"
 #include "features/redeem/CRMRedeemLedger.h"
 #include "features/redeem/CRMRedeemPopupQueue.h"
 #include "features/redeem/CRMRedeemServices.h"
@@ -68,6 +70,8 @@ namespace {
 
 constexpr const char* kGrantedKillPoint = "crm_gift.granted";
 constexpr const char* kGrantSavedKillPoint = "crm_gift.saved";
+// A code's grant written with its ledger.
+constexpr const char* kCodeSavedKillPoint = "crm_code.saved";
 
 Logger& Log() {
   return Logger::Factory::Create("ashvale.CRMRedeem");
@@ -84,6 +88,33 @@ void SavePlayerData() {
   set.Add(QVSaveLoad::kPlayerDataFile,
           std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+}
+
+// The player record (the wallet and the ledger) as one save set; `written` gets whether it was
+// written. With saves switched off nothing is kept and the flow goes on, as every save does then.
+void WritePlayerRecord(std::function<void(bool written)> written) {
+  const auto tell = [written](bool saved) {
+    if (written) written(saved);
+  };
+  if (QVSaveLoad::SAVE_DISABLED()) {
+    tell(true);
+    return;
+  }
+  SaveSet set;
+  set.Add(QVSaveLoad::kPlayerDataFile,
+          std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), true);
+  if (saving.IsCompleted()) {
+    tell(saving.IsCompletedSuccessfully() && saving.Result());
+    return;
+  }
+  (void)saving.ContinueWith([tell](platform::Task<bool> done) { tell(done.IsCompletedSuccessfully() && done.Result()); },
+                            platform::Executor::MainThread);
+}
+
+CRMService* CodeService() {
+  if (!ServiceLocator::Instance().HasService<ICRMService>()) return nullptr;
+  return dynamic_cast<CRMService*>(&QVServices::GetCRMService());
 }
 
 std::string CodeHash(const std::string& code) {
@@ -149,7 +180,11 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
     LootOrb::CreateCurrencyInCamp(GameBoardContext::CurrentSite(), currency, amount, ItemSource::FromRedeem(),
                                   LootOrb::LootOrbSource::CRM);
   };
-  s->savePlayerData = &SavePlayerData;
+  s->savePlayerData = [] {
+    WritePlayerRecord([](bool saved) {
+      if (saved) TestKillPoint::Reach(kCodeSavedKillPoint);
+    });
+  };
   s->grantStorePack = [](const std::string& packId, const std::string& code) {
     const Billing::Pack pack = Billing::GetPackDefinition(packId);
     if (!pack) return false;
@@ -287,9 +322,28 @@ void CRMRedeemFeature::Install(platform::Engine& engine) {
   CRMRedeemHooks hooks;
   hooks.redeemCodeImpl = [] { return std::any(CRMRedeemCodeImpls::CreateRegistered(Services())); };
   hooks.redeemGiftImpl = [] { return std::any(RedeemGiftImpl(GiftImpl())); };
-  CRMRedeemPopupQueue::SetLevelLoadSteps(&CRMRedeemFeature::JoinTheSeason, &CRMRedeemFeature::ConfirmOwedGifts);
+  CRMService::SetCodeJournal(
+      std::make_shared<CRMRedeemCodeJournal>([] { return &CRMRedeemFeature::Ledger(); }, &WritePlayerRecord));
+  CRMRedeemPopupQueue::SetLevelLoadSteps(
+      [] {
+        CRMRedeemFeature::JoinTheSeason();
+        CRMRedeemFeature::ResumePendingCodes();
+      },
+      &CRMRedeemFeature::ConfirmOwedGifts);
   hooks.levelLoaded = &CRMRedeemPopupQueue::OnLevelLoaded;
   CRMRedeemHooks::Set(std::move(hooks));
+}
+
+void CRMRedeemFeature::ResumePendingCodes() {
+  // Each once a run: a code whose answer fails again waits for the next start.
+  static std::set<std::string> sent;
+  CRMService* service = CodeService();
+  if (!service) return;
+  for (const std::string& code : Ledger().PendingCodes()) {
+    if (!sent.insert(code).second) continue;
+    Log().Info("{0}", std::string("[Redeem] A code sent before without a saved answer is sent again"));
+    service->ResumeRedeemPromoCode(code, [] {}, [] {});
+  }
 }
 
 void CRMRedeemFeature::ConfirmOwedGifts() {

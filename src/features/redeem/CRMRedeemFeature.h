@@ -17,7 +17,8 @@ class CRMServiceRedeemGiftImpl;
 struct CRMRedeemServices;
 
 // The CRM redeems in the game: the code handlers and the gift handler the CRM service calls, the
-// ledger of granted codes and gifts in the player record, the gift check when the camp has loaded
+// ledger of granted codes and gifts in the player record (with the codes sent and not yet granted,
+// written before their request), the gift check when the camp has loaded
 // (with the confirmations still owed to the server), and the code entry, gift item, gold-pass and
 // premium land dialogs.
 class CRMRedeemFeature {
@@ -28,6 +29,9 @@ class CRMRedeemFeature {
   // The season's side of the gold-pass gifts: a waiting pass is granted only for a gift the ledger
   // holds, and its grant shows the gold-pass dialog.
   static void JoinTheSeason();
+  // Sends again, once a run, the codes the ledger holds as sent without a saved grant; the service
+  // answers each with its first redemption's grant, which the code handler saves with the ledger.
+  static void ResumePendingCodes();
   // Confirms the granted gifts the server has not confirmed yet; each answered one leaves the
   // ledger (saved).
   static void ConfirmOwedGifts();

@@ -23,6 +23,11 @@ bool CRMRedeemLedger::IsCodeRedeemed(const std::string& code, const std::string&
 
 void CRMRedeemLedger::MarkCodeRedeemed(const std::string& code, const std::string& product) {
   m_redeemedCodes.insert(CodeKey(code, product));
+  m_pendingCodes.erase(code);
+}
+
+void CRMRedeemLedger::ForgetCodeRedeemed(const std::string& code, const std::string& product) {
+  m_redeemedCodes.erase(CodeKey(code, product));
 }
 
 void CRMRedeemLedger::MarkGiftGranted(const std::string& giftId) {
@@ -39,6 +44,7 @@ QVSyncObject CRMRedeemLedger::Export() const {
   data.SetValue(RedeemedCodesKey, QVSyncUtils::SerializeList(m_redeemedCodes));
   data.SetValue(GrantedGiftsKey, QVSyncUtils::SerializeList(m_grantedGifts));
   data.SetValue(GiftsToConfirmKey, QVSyncUtils::SerializeList(m_giftsToConfirm));
+  data.SetValue(PendingCodesKey, QVSyncUtils::SerializeList(m_pendingCodes));
   return data;
 }
 
@@ -48,12 +54,14 @@ void CRMRedeemLedger::Import(const std::optional<QVSyncObject>& data) {
   m_redeemedCodes = ReadSet(*data, RedeemedCodesKey);
   m_grantedGifts = ReadSet(*data, GrantedGiftsKey);
   m_giftsToConfirm = ReadSet(*data, GiftsToConfirmKey);
+  m_pendingCodes = ReadSet(*data, PendingCodesKey);
 }
 
 void CRMRedeemLedger::Clear() {
   m_redeemedCodes.clear();
   m_grantedGifts.clear();
   m_giftsToConfirm.clear();
+  m_pendingCodes.clear();
 }
 
 }  // namespace ashvale

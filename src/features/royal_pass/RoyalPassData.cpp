@@ -1,8 +1,12 @@
 #include "features/royal_pass/RoyalPassData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
+
+#include "core/JsonInteger.h"
 
 namespace ashvale {
 
@@ -61,12 +65,18 @@ class Reader {
     if constexpr (std::is_same_v<T, std::string>) {
       if (it->is_string()) { out = it->template get<std::string>(); return; }
     } else if constexpr (std::is_same_v<T, float>) {
-      if (it->is_number()) { out = it->template get<float>(); return; }
+      // A double past the float range would be undefined as a float: such a number is a problem.
+      if (it->is_number()) {
+        const double wide = it->template get<double>();
+        if (std::isfinite(wide) && std::fabs(wide) <= static_cast<double>(std::numeric_limits<float>::max())) {
+          out = static_cast<float>(wide);
+          return;
+        }
+      }
     } else {
-      if (it->is_number_integer() || it->is_number_unsigned()) {
-        const auto wide = it->template get<std::int64_t>();
-        if (wide >= std::numeric_limits<T>::min() && wide <= std::numeric_limits<T>::max()) {
-          out = static_cast<T>(wide);
+      if (it->is_number_integer()) {
+        if (const std::optional<T> number = JsonIntegerOf<T>(*it)) {
+          out = *number;
           return;
         }
       }

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "core/JsonInteger.h"
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
@@ -265,10 +266,10 @@ std::int32_t RoyalPassManager::GetBoostMultiplier(SeasonQuestRewardType boostTyp
       if (!quest) continue;
       const SeasonQuestRewardData reward =
           gold ? RoyalPassConfigManager::GetRoyalReward(*quest) : RoyalPassConfigManager::GetFreeReward(*quest);
-      if (reward.Type == boostType) sum += reward.Amount;
+      if (reward.Type == boostType) sum = SaturatingAdd(sum, reward.Amount);
     }
   }
-  if (HasGoldPass()) sum += RoyalPassConfigManager::GetBaseBoost(boostType);
+  if (HasGoldPass()) sum = SaturatingAdd(sum, RoyalPassConfigManager::GetBaseBoost(boostType));
   S().boostCache[*slot] = sum;
   return sum;
 }
@@ -278,8 +279,15 @@ float RoyalPassManager::GetBoost(SeasonQuestRewardType boostType) {
 }
 
 std::int32_t RoyalPassManager::CalculateDiscount(float progress, float maxDiscount, std::int32_t fullCost) {
-  const float taken = std::min(maxDiscount, progress);
-  return static_cast<std::int32_t>(std::floor((1.0f - taken) * static_cast<float>(fullCost)));
+  // Both are shares of the cost: a discount outside 0 to 1 would charge more than the cost (or pay
+  // the player), so such a season record gets no discount.
+  if (!(maxDiscount >= 0.0f && maxDiscount <= 1.0f)) {
+    _log().Error("[RoyalPass] The fast finish MaxDiscount is outside 0 to 1; no discount is given");
+    maxDiscount = 0.0f;
+  }
+  const float taken = std::isnan(progress) ? 0.0f : std::clamp(std::min(maxDiscount, progress), 0.0f, 1.0f);
+  const float cost = std::floor((1.0f - taken) * static_cast<float>(fullCost));
+  return IntegerOfDouble<std::int32_t>(cost).value_or(fullCost);
 }
 
 std::int32_t RoyalPassManager::GetActiveQuestFastFinishCost() {

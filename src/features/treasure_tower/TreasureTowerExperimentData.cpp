@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <exception>
+#include <limits>
 
+#include "core/JsonInteger.h"
 #include "core/SheetTextUtils.h"
 
 namespace ashvale {
@@ -19,8 +22,9 @@ struct FieldError : std::runtime_error {
 };
 
 std::optional<std::int64_t> WholeNumber(const Json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_float()) return static_cast<std::int64_t>(value.get<double>());
+  if (value.is_number_integer()) return JsonIntegerOf<std::int64_t>(value);
+  // A fraction is cut toward zero as before; a number past the 64-bit range is none.
+  if (value.is_number_float()) return IntegerOfDouble<std::int64_t>(std::trunc(value.get<double>()));
   if (value.is_string()) {
     const std::string text = std::string(SheetTextUtils::Trim(value.get<std::string>()));
     std::int64_t number = 0;
@@ -37,7 +41,13 @@ std::int32_t ReadInt(const Json& value, const std::string& where) {
 }
 
 float ReadFloat(const Json& value, const std::string& where) {
-  if (value.is_number()) return value.get<float>();
+  if (value.is_number()) {
+    // A double past the float range would be undefined as a float.
+    const double wide = value.get<double>();
+    if (std::isfinite(wide) && std::fabs(wide) <= static_cast<double>(std::numeric_limits<float>::max()))
+      return static_cast<float>(wide);
+    throw FieldError(where + " is not a number of the float range");
+  }
   if (value.is_string()) {
     try {
       std::size_t used = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 // The kinds of local notification; the thousands keep the device ids of different kinds apart.
@@ -45,7 +47,8 @@ struct NotificationData {
   int SchedulingIndex = 0;
   int SecondsOffset = 0;
 
-  std::int64_t FinalFireTime() const { return InitialFireTime + SecondsOffset; }
+  // Held at the clock's end rather than wrapped past it.
+  std::int64_t FinalFireTime() const { return SaturatingAdd<std::int64_t>(InitialFireTime, SecondsOffset); }
   int FinalAndroidID() const { return Category + SchedulingIndex; }
 };
 

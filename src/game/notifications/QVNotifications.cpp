@@ -5,12 +5,14 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "app/IPersistencyService.h"
 #include "app/IPushNotificationService.h"
 #include "core/ErrorReporting.h"
+#include "core/JsonInteger.h"
 #include "core/QVDate.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/engine/EngineLog.h"
@@ -30,7 +32,18 @@ std::int64_t DateOf(std::int64_t local) {
   return day * kDay;
 }
 
-std::int64_t HoursToSeconds(double hours) { return static_cast<std::int64_t>(std::llround(hours * kHour)); }
+// The most a reminder is set ahead: a time from a sheet or an override that lies further (or is no
+// number) is a fault of that data, and its reminder is left out rather than wrapped.
+constexpr std::int64_t kMostAhead = 366 * kDay;
+// 9999-12-31 23:59:59 as Unix seconds: a time from data past it (either way) is a fault of the data.
+constexpr std::int64_t kLatestTime = 253402300799;
+
+// Hours as whole seconds; none when they are no number or lie further than kMostAhead either way.
+std::optional<std::int64_t> HoursToSeconds(double hours) {
+  const double seconds = std::round(hours * static_cast<double>(kHour));
+  if (!(std::fabs(seconds) <= static_cast<double>(kMostAhead))) return std::nullopt;
+  return IntegerOfDouble<std::int64_t>(seconds);
+}
 
 // The words of a tag split at single blanks (two blanks in a row make an empty word).
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
@@ -168,8 +181,10 @@ void QVNotifications::Schedule(std::vector<NotificationData>& batch) {
   for (std::size_t i = 0; i < batch.size(); ++i) {
     NotificationData& reminder = batch[i];
     if (i > 0 && minimum > 0) {
-      const std::int64_t gap = reminder.InitialFireTime - batch[i - 1].FinalFireTime();
-      if (gap < minimum) reminder.SecondsOffset = static_cast<int>(minimum - gap);
+      const std::int64_t gap = SaturatingSubtract(reminder.InitialFireTime, batch[i - 1].FinalFireTime());
+      if (gap < minimum)
+        reminder.SecondsOffset = static_cast<int>(
+            std::min<std::int64_t>(SaturatingSubtract<std::int64_t>(minimum, gap), std::numeric_limits<int>::max()));
     }
     reminder.SchedulingIndex = static_cast<int>(i);
     platform::LocalNotificationsPackage::SetMainActivityClass(m_services.mainActivityClass);
@@ -179,7 +194,7 @@ void QVNotifications::Schedule(std::vector<NotificationData>& batch) {
     notification.body = reminder.Text;
     notification.alertOnlyOnce = true;
     notification.autoCancel = true;
-    notification.delaySeconds = reminder.FinalFireTime() - now;
+    notification.delaySeconds = SaturatingSubtract(reminder.FinalFireTime(), now);
     notification.largeIcon = k_largeIcon;
     notification.smallIcon = k_smallIcon;
     notification.sortKey = reminder.Id;
@@ -258,9 +273,14 @@ void QVNotifications::AddDragonsAwake(std::vector<NotificationData>& batch, std:
   std::int64_t largest = std::numeric_limits<std::int64_t>::min();
   for (const SleepingHomeState& home : *homes) {
     const double extraSleepers = std::max(home.sleeperCount - 1, 0);
-    const double seconds = static_cast<double>(home.minutesPerSleeper) * 60.0 * extraSleepers +
-                           static_cast<double>(home.appointmentUnix - now);
-    largest = std::max(largest, static_cast<std::int64_t>(std::ceil(seconds)));
+    const double seconds = std::ceil(static_cast<double>(home.minutesPerSleeper) * 60.0 * extraSleepers +
+                                     static_cast<double>(home.appointmentUnix) - static_cast<double>(now));
+    if (!(std::fabs(seconds) <= static_cast<double>(kMostAhead))) {
+      platform::EngineLog::LogError(
+          "[Notifications] A dragon home's sleep time is no number or more than a year; its reminder is left out");
+      continue;
+    }
+    largest = std::max(largest, static_cast<std::int64_t>(seconds));
   }
   if (largest < 1) return;
   batch.push_back(Make("awake", "Script/Notifications_Dragons_Awake", now + largest, eQVNotificationCategory::Dragon));
@@ -350,7 +370,17 @@ void QVNotifications::AddGrindingBeacon(std::vector<NotificationData>& batch, st
 void QVNotifications::AddDenChest(std::vector<NotificationData>& batch, std::int64_t now) const {
   const std::optional<DenChestState> chest = m_sources.denChest ? m_sources.denChest() : std::nullopt;
   if (!chest) return;
-  const std::int64_t hour = HoursToSeconds(chest->localNotificationTime);
+  const std::optional<std::int64_t> read = HoursToSeconds(chest->localNotificationTime);
+  if (!read) {
+    platform::EngineLog::LogError(
+        "[Notifications] The den chest LocalNotificationTime is no number of hours within a year; no reminder");
+    return;
+  }
+  if (chest->eventEndLocal < -kLatestTime || chest->eventEndLocal > kLatestTime) {
+    platform::EngineLog::LogError("[Notifications] The den chest's end lies past the year 9999; no reminder");
+    return;
+  }
+  const std::int64_t hour = *read;
   std::int64_t at = DateOf(chest->eventEndLocal) + hour;
   if (at < chest->eventEndLocal) at += kDay;
   if (at < now) {

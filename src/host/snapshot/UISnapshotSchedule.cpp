@@ -1,11 +1,13 @@
 #include "host/snapshot/UISnapshotSchedule.h"
 
 #include <charconv>
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "host/snapshot/ScreenSnapshot.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/ui/UIDump.h"
 
 namespace ashvale::host {
 
@@ -20,6 +22,20 @@ std::optional<UISnapshotRequest> ParseUISnapshotRequest(std::string_view text) {
   return request;
 }
 
+namespace {
+
+void WriteDump(platform::Engine& engine, int frame, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << platform::UIDump::Text(engine);
+  out.close();
+  if (out)
+    platform::EngineLog::Log("Host: UI dump of frame " + std::to_string(frame) + " written to " + file.string());
+  else
+    platform::EngineLog::LogError("Host: the UI dump " + file.string() + " cannot be written");
+}
+
+}  // namespace
+
 UISnapshotSchedule::UISnapshotSchedule(std::vector<UISnapshotRequest> requests)
     : m_requests(std::move(requests)), m_taken(m_requests.size(), false) {}
 
@@ -28,6 +44,10 @@ void UISnapshotSchedule::AtFrameStart(platform::Engine& engine, int frame) {
     const UISnapshotRequest& request = m_requests[i];
     if (request.frame != frame || m_taken[i]) continue;
     m_taken[i] = true;
+    if (request.dump) {
+      WriteDump(engine, frame, request.file);
+      continue;
+    }
     const PngWriteResult written = ScreenSnapshot::Write(engine, request.file);
     if (written.ok)
       platform::EngineLog::Log("Host: UI snapshot of frame " + std::to_string(frame) + " written to " +
@@ -41,7 +61,8 @@ void UISnapshotSchedule::AtFrameStart(platform::Engine& engine, int frame) {
 void UISnapshotSchedule::LogMissed(int frames) const {
   for (std::size_t i = 0; i < m_requests.size(); ++i)
     if (!m_taken[i])
-      platform::EngineLog::LogWarning("Host: no UI snapshot " + m_requests[i].file.string() +
+      platform::EngineLog::LogWarning(std::string(m_requests[i].dump ? "Host: no UI dump " : "Host: no UI snapshot ") +
+                                      m_requests[i].file.string() +
                                       ": the run stopped after " + std::to_string(frames) + " frames, before frame " +
                                       std::to_string(m_requests[i].frame));
 }

@@ -1,5 +1,9 @@
 #include "platform/android/ScriptedPartnerSdk.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +11,7 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/JsonInteger.h"
 
 namespace platform {
 namespace {
@@ -15,6 +20,26 @@ using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
 constexpr const char* kApi = "com.yuvalo.yuvakit.api.";
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0x0F];
+  }
+  return out;
+}
+
+std::string RandomHex(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
+    // Never a guessable key: without random bytes the login has no token the back end accepts.
+    return {};
+  }
+  return Hex(bytes);
+}
+
 const std::string kAdvertising = std::string(kApi) + "Advertising";
 const std::string kApp = std::string(kApi) + "App";
 const std::string kBilling = std::string(kApi) + "Billing";
@@ -103,9 +128,10 @@ class ScriptReader {
   bool Millis(const Json& object, const char* field, std::chrono::milliseconds& out, const std::string& where) {
     const auto found = object.find(field);
     if (found == object.end()) return true;
-    if (!found->is_number_integer() || found->get<std::int64_t>() < 0 || found->get<std::int64_t>() > 600000)
-      return Fail(where + field + " is not a whole number of milliseconds from 0 to 600000");
-    out = std::chrono::milliseconds(found->get<std::int64_t>());
+    const std::optional<std::int64_t> millis =
+        found->is_number_integer() ? JsonIntegerOf<std::int64_t>(*found, 0, 600000) : std::nullopt;
+    if (!millis) return Fail(where + field + " is not a whole number of milliseconds from 0 to 600000");
+    out = std::chrono::milliseconds(*millis);
     return true;
   }
   bool Texts(const Json& object, const char* field, std::vector<std::string>& out, const std::string& where) {
@@ -170,11 +196,13 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
           !read.Flag(item, "duplicate", answer.duplicate, where) || !read.Flag(item, "dropped", answer.dropped, where))
         return result;
       if (const auto fen = item.find("amountFen"); fen != item.end()) {
-        if (!fen->is_number_integer()) {
-          read.Fail(where + "amountFen is not a whole number");
+        const std::optional<std::int32_t> fen32 =
+            fen->is_number_integer() ? JsonIntegerOf<std::int32_t>(*fen) : std::nullopt;
+        if (!fen32) {
+          read.Fail(where + "amountFen is not a 32-bit whole number");
           return result;
         }
-        answer.amountFen = fen->get<std::int32_t>();
+        answer.amountFen = *fen32;
       }
       std::string extra;
       if (item.contains("extraInfo")) {
@@ -194,22 +222,28 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
       const Json& item = (*rewards)[i];
       const std::string where = "/adRewards/" + std::to_string(i) + "/";
       PartnerScript::Reward reward;
-      if (!item.is_object() || !item.contains("amount") || !item["amount"].is_number_integer()) {
-        read.Fail(where + "amount is not a whole number");
+      const std::optional<std::int32_t> amount =
+          item.is_object() && item.contains("amount") && item["amount"].is_number_integer()
+              ? JsonIntegerOf<std::int32_t>(item["amount"])
+              : std::nullopt;
+      if (!amount) {
+        read.Fail(where + "amount is not a 32-bit whole number");
         return result;
       }
-      reward.amount = item["amount"].get<std::int32_t>();
+      reward.amount = *amount;
       if (!read.Known(item, {"type", "amount"}, where) || !read.Text(item, "type", reward.type, where)) return result;
       script.adRewards.push_back(std::move(reward));
     }
   }
   const std::string top = "/";
   if (const auto reports = root.find("adReadyReports"); reports != root.end()) {
-    if (!reports->is_number_integer() || reports->get<std::int64_t>() < 0 || reports->get<std::int64_t>() > 100) {
+    const std::optional<std::int32_t> count =
+        reports->is_number_integer() ? JsonIntegerOf<std::int32_t>(*reports, 0, 100) : std::nullopt;
+    if (!count) {
       read.Fail("/adReadyReports is not a whole number from 0 to 100");
       return result;
     }
-    script.adReadyReports = reports->get<std::int32_t>();
+    script.adReadyReports = *count;
   }
   if (!read.Texts(root, "exit", script.exit, top) || !read.Millis(root, "exitDelayMs", script.exitDelay, top) ||
       !read.OptionalText(root, "playerId", script.playerId, top) ||
@@ -239,8 +273,24 @@ PartnerScriptResult ParsePartnerScript(const std::string& text) {
   return result;
 }
 
+std::string ScriptedPartnerSdk::LoginToken(const std::string& key, const std::string& playerId) {
+  const std::string nonce = RandomHex(8);
+  if (key.empty() || nonce.empty()) return {};
+  const std::string message = "partner-login|" + playerId + "|" + nonce;
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+       message.size(), mac, &length);
+  return Hex(playerId) + "." + nonce + "." + Hex(std::string_view(reinterpret_cast<const char*>(mac), length));
+}
+
 ScriptedPartnerSdk::ScriptedPartnerSdk(PartnerScript script, std::filesystem::path dataDir)
     : m_script(std::move(script)), m_dataDir(std::move(dataDir)) {
+  {
+    std::ifstream in(m_dataDir / kLoginKeyFile, std::ios::binary);
+    if (in) std::getline(in, m_loginKey);
+    if (m_loginKey.empty()) m_loginKey = RandomHex(32);
+  }
   m_playerId = m_script.playerId;
   m_loginState = m_playerId ? "LOGGED_IN" : "LOGGED_OUT";
   m_orderSeed = static_cast<std::uint64_t>(
@@ -343,6 +393,16 @@ JavaObjectPtr ScriptedPartnerSdk::NewEnum(const std::string& enumClass, const st
   return std::make_shared<JavaEnumConstant>(enumClass, name, 0);
 }
 
+std::optional<std::string> ScriptedPartnerSdk::CurrentToken() {
+  std::lock_guard lock(m_mutex);
+  if (!m_playerId) return std::nullopt;
+  if (m_tokenPlayer != m_playerId) {
+    m_token = LoginToken(m_loginKey, *m_playerId);
+    m_tokenPlayer = m_playerId;
+  }
+  return m_token;
+}
+
 JavaObjectPtr ScriptedPartnerSdk::NewLoginInfo() {
   std::optional<std::string> playerId;
   std::string state;
@@ -353,6 +413,7 @@ JavaObjectPtr ScriptedPartnerSdk::NewLoginInfo() {
   }
   auto info = std::make_shared<JavaTableObject>(kLoginInfo);
   info->Returns("getPlayerID", JavaValue(playerId))
+      .Returns("getToken", JavaValue(CurrentToken()))
       .Returns("getLoginState", JavaValue(NewEnum(kLoginState, state)))
       .Returns("getVendorName", JavaValue(playerId ? std::optional<std::string>(m_script.vendorName) : std::nullopt));
   return info;
@@ -460,8 +521,10 @@ void ScriptedPartnerSdk::SendLoginState(const std::string& state) {
       std::lock_guard lock(m_mutex);
       if (state == "LOGGED_OUT" || state == "LOGOUT_RESTART") {
         m_playerId.reset();
+        m_tokenPlayer.reset();
         m_loginState = "LOGGED_OUT";
       } else if (state == "LOGGED_IN") {
+        m_tokenPlayer.reset();  // a new login, a new token
         m_playerId = m_script.loginPlayerId ? m_script.loginPlayerId
                                             : (m_playerId ? m_playerId : std::optional<std::string>("partner-player"));
         m_loginState = state;
@@ -482,6 +545,7 @@ void ScriptedPartnerSdk::DoLogin() {
     {
       std::lock_guard lock(m_mutex);
       if (answer == "LOGGED_IN") {
+        m_tokenPlayer.reset();  // a new login, a new token
         m_playerId = m_script.loginPlayerId ? m_script.loginPlayerId
                                             : (m_playerId ? m_playerId : std::optional<std::string>("partner-player"));
       }
@@ -712,6 +776,7 @@ void ScriptedPartnerSdk::RegisterClasses() {
       {
         std::lock_guard lock(m_mutex);
         m_playerId.reset();
+        m_tokenPlayer.reset();
         m_loginState = "LOGGED_OUT";
       }
       ReportLoginState("LOGGED_OUT");
@@ -866,15 +931,19 @@ void ScriptedPartnerSdk::LoadPending() {
     return found->get<std::string>();
   };
   for (const auto& [id, entry] : pending.items()) {
-    if (!entry.is_object() || !entry.contains("amountFen") || !entry["amountFen"].is_number_integer()) continue;
+    const std::optional<std::int32_t> fen = entry.is_object() && entry.contains("amountFen")
+                                                ? JsonIntegerOf<std::int32_t>(entry["amountFen"])
+                                                : std::nullopt;
+    if (!fen || !entry["amountFen"].is_number_integer()) continue;
     Pending read;
     read.result = text(entry, "result").value_or("SUCCESS");
-    read.amountFen = entry["amountFen"].get<std::int32_t>();
+    read.amountFen = *fen;
     read.name = text(entry, "name");
     read.desc = text(entry, "desc");
     read.customId = text(entry, "customId");
     read.extraInfo = text(entry, "extraInfo");
-    read.createTime = entry.value("createTime", std::int64_t{0});
+    const auto created = entry.find("createTime");
+    read.createTime = created == entry.end() ? 0 : JsonIntegerOf<std::int64_t>(*created).value_or(0);
     m_pending[id] = std::move(read);
   }
 }

@@ -91,10 +91,19 @@ struct PartnerScriptResult {
 // confirmed ("confirmGoodsGiven") are kept in "partner-pending.json" there and delivered again to the
 // first pay callback of the next run. One instance at a time; destroying it unregisters the classes
 // and stops the thread (answers still queued are dropped).
+// Each login's info carries a login token ("getToken"), as the real SDK's does, which the China back
+// end checks: "<hex of the player id>.<nonce>.<HMAC-SHA256 hex of "partner-login|<player id>|<nonce>">"
+// under the partner's login key that the loopback services keep in their state folder
+// (kLoginKeyFile in the data folder). Without that file the key is made for the run alone, and no
+// back end accepts its tokens.
 class ScriptedPartnerSdk {
  public:
   static constexpr const char* kCallLogFile = "partner-calls.log";
   static constexpr const char* kPendingFile = "partner-pending.json";
+  static constexpr const char* kLoginKeyFile = "services/partner-login.key";
+
+  // A login token for that player under that key.
+  static std::string LoginToken(const std::string& key, const std::string& playerId);
 
   ScriptedPartnerSdk(PartnerScript script, std::filesystem::path dataDir);
   ~ScriptedPartnerSdk();
@@ -134,6 +143,8 @@ class ScriptedPartnerSdk {
 
   JavaObjectPtr NewEnum(const std::string& enumClass, const std::string& name) const;
   JavaObjectPtr NewLoginInfo();
+  // The current login's token (made once per login); empty while nobody is logged in.
+  std::optional<std::string> CurrentToken();
   JavaObjectPtr NewBillingResult(const std::string& result, const JavaObjectPtr& payInfo, const std::string& orderId);
   JavaObjectPtr NewAd(const char* className);
   JavaObjectPtr RewardList(const std::vector<PartnerScript::Reward>& rewards) const;
@@ -157,6 +168,9 @@ class ScriptedPartnerSdk {
   JavaObjectPtr m_payCallback;
   std::vector<JavaObjectPtr> m_loginListeners;
   std::optional<std::string> m_playerId;
+  std::string m_loginKey;
+  std::optional<std::string> m_tokenPlayer;  // whom m_token was made for
+  std::string m_token;
   std::string m_loginState = "LOGGED_OUT";
   std::size_t m_payCount = 0;
   std::size_t m_exitCount = 0;

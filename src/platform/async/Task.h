@@ -29,11 +29,26 @@ struct TaskAccess {
   static Task<T> Make(std::shared_ptr<TaskState<T>> state) {
     return Task<T>(std::move(state));
   }
-  template <typename T>
-  static const std::shared_ptr<TaskState<T>>& StateOf(const Task<T>& task) {
-    return task.m_state;
-  }
 };
+
+// A value small and plain enough for a task that ran to completion to hold it itself, without a
+// shared state (a task made from a result, or by a continuation that ran at once).
+template <typename T>
+inline constexpr bool kInlineTaskValue = std::is_trivially_copyable_v<TaskValue<T>> &&
+                                         std::is_default_constructible_v<TaskValue<T>> &&
+                                         sizeof(TaskValue<T>) <= 2 * sizeof(void*);
+
+template <typename T, bool = kInlineTaskValue<T>>
+struct InlineTaskValue {
+  TaskValue<T> value{};
+};
+template <typename T>
+struct InlineTaskValue<T, false> {};
+
+// Runs body and gives a task completed from its outcome: its value, Canceled for an
+// OperationCanceledException, Faulted for any other exception.
+template <typename R, typename Body>
+Task<R> TaskFrom(Body&& body);
 
 // co_await on a task: goes on at once when the task has completed, otherwise resumes through the
 // executor when it completes. Gives the value, rethrows the first exception of a faulted task and
@@ -41,31 +56,31 @@ struct TaskAccess {
 template <typename T>
 class TaskAwaiter {
  public:
-  TaskAwaiter(std::shared_ptr<TaskState<T>> state, Executor executor)
-      : m_state(std::move(state)), m_executor(executor) {}
+  TaskAwaiter(Task<T> task, Executor executor) : m_task(std::move(task)), m_executor(executor) {}
 
-  bool await_ready() const { return m_state->Status() != TaskStatus::Running; }
+  bool await_ready() const { return m_task.IsCompleted(); }
 
   bool await_suspend(std::coroutine_handle<> awaiting) {
-    // Nothing of this awaiter may be touched once the continuation is queued: it may already run.
-    return m_state->TryAddContinuation([awaiting](const std::shared_ptr<TaskState<T>>&) { awaiting.resume(); },
-                                       m_executor);
+    // Only a running task is awaited here, and a running task has a shared state. Nothing of this
+    // awaiter may be touched once the continuation is queued: it may already run.
+    return m_task.m_state->TryAddContinuation(
+        [awaiting](const std::shared_ptr<TaskState<T>>&) { awaiting.resume(); }, m_executor);
   }
 
   T await_resume() const {
-    switch (m_state->Status()) {
+    switch (m_task.Status()) {
       case TaskStatus::Faulted:
-        std::rethrow_exception(m_state->Exceptions().front());
+        std::rethrow_exception(m_task.m_state->Exceptions().front());
       case TaskStatus::Canceled:
         throw TaskCanceledException();
       default:
         break;
     }
-    if constexpr (!std::is_void_v<T>) return m_state->GetValue();
+    if constexpr (!std::is_void_v<T>) return m_task.Result();
   }
 
  private:
-  std::shared_ptr<TaskState<T>> m_state;
+  Task<T> m_task;
   Executor m_executor;
 };
 
@@ -87,7 +102,7 @@ class Task {
   using promise_type = detail::TaskPromise<T>;
   using ResultType = std::conditional_t<std::is_void_v<T>, void, std::add_lvalue_reference_t<const T>>;
 
-  TaskStatus Status() const { return m_state->Status(); }
+  TaskStatus Status() const { return m_state ? m_state->Status() : TaskStatus::RanToCompletion; }
   bool IsCompleted() const { return Status() != TaskStatus::Running; }
   bool IsCompletedSuccessfully() const { return Status() == TaskStatus::RanToCompletion; }
   bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
@@ -95,9 +110,13 @@ class Task {
 
   // Blocks the calling thread until the task completes. Never do this on the main thread for a task
   // that needs the main thread to finish.
-  void Wait() const { m_state->Wait(); }
+  void Wait() const {
+    if (m_state) m_state->Wait();
+  }
   // True when the task completed within the timeout.
-  [[nodiscard]] bool WaitFor(std::chrono::nanoseconds timeout) const { return m_state->WaitFor(timeout); }
+  [[nodiscard]] bool WaitFor(std::chrono::nanoseconds timeout) const {
+    return !m_state || m_state->WaitFor(timeout);
+  }
 
   // Waits, then gives the value; throws AggregateException for a faulted task and
   // TaskCanceledException for a canceled one.
@@ -111,7 +130,7 @@ class Task {
       default:
         break;
     }
-    if constexpr (!std::is_void_v<T>) return m_state->GetValue();
+    if constexpr (!std::is_void_v<T>) return m_state ? m_state->GetValue() : InlineValue();
   }
 
   // The exceptions of a faulted task, in the order recorded; empty otherwise.
@@ -132,8 +151,11 @@ class Task {
   template <typename F>
   auto ContinueWith(F continuation, Executor executor = Executor::AnyThread) const {
     using R = std::remove_cvref_t<std::invoke_result_t<F&, Task<T>>>;
+    // On a completed task an any-thread continuation is a direct call.
+    if (executor == Executor::AnyThread && IsCompleted())
+      return detail::TaskFrom<R>([&]() -> R { return continuation(*this); });
     auto next = std::make_shared<detail::TaskState<R>>();
-    m_state->AddContinuation(
+    SharedState()->AddContinuation(
         [next, continuation = std::move(continuation)](const std::shared_ptr<State>& source) mutable {
           detail::CompleteFrom(*next, [&]() -> R { return continuation(Task<T>(source)); });
         },
@@ -145,9 +167,15 @@ class Task {
   template <typename... Args>
   requires std::is_constructible_v<detail::TaskValue<T>, Args...>
   static Task FromResult(Args&&... value) {
-    auto state = std::make_shared<State>();
-    state->TrySetResult(detail::TaskValue<T>(std::forward<Args>(value)...));
-    return Task(std::move(state));
+    if constexpr (detail::kInlineTaskValue<T>) {
+      Task task;
+      task.m_inline.value = detail::TaskValue<T>(std::forward<Args>(value)...);
+      return task;
+    } else {
+      auto state = std::make_shared<State>();
+      state->TrySetResult(detail::TaskValue<T>(std::forward<Args>(value)...));
+      return Task(std::move(state));
+    }
   }
 
   static Task FromException(std::exception_ptr error) { return FromExceptions({std::move(error)}); }
@@ -164,24 +192,45 @@ class Task {
     return Task(std::move(state));
   }
 
-  detail::TaskAwaiter<T> operator co_await() const { return {m_state, Executor::MainThread}; }
+  detail::TaskAwaiter<T> operator co_await() const { return {*this, Executor::MainThread}; }
 
   struct ResumeOnAwaitable {
-    std::shared_ptr<detail::TaskState<T>> state;
+    Task task;
     Executor executor;
-    detail::TaskAwaiter<T> operator co_await() const { return {state, executor}; }
+    detail::TaskAwaiter<T> operator co_await() const { return {task, executor}; }
   };
-  ResumeOnAwaitable ResumeOn(Executor executor) const { return {m_state, executor}; }
+  ResumeOnAwaitable ResumeOn(Executor executor) const { return {*this, executor}; }
 
  private:
   using State = detail::TaskState<T>;
   template <typename>
   friend class Task;
   friend struct detail::TaskAccess;
+  friend class detail::TaskAwaiter<T>;
 
+  // A task that ran to completion and holds its value itself (kInlineTaskValue only).
+  Task() = default;
   explicit Task(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
+  const detail::TaskValue<T>& InlineValue() const {
+    if constexpr (detail::kInlineTaskValue<T>) {
+      return m_inline.value;
+    } else {
+      return m_state->GetValue();  // never reached: such a task always has a state
+    }
+  }
+
+  // The shared state; a task holding its value gets a completed one of its own.
+  std::shared_ptr<State> SharedState() const {
+    if (m_state) return m_state;
+    auto state = std::make_shared<State>();
+    state->TrySetResult(InlineValue());
+    return state;
+  }
+
+  // Null for a task that holds its value itself.
   std::shared_ptr<State> m_state;
+  [[no_unique_address]] detail::InlineTaskValue<T> m_inline;
 };
 
 // Runs work() on the shared thread pool; the task completes with its value (Faulted when it throws,
@@ -202,6 +251,22 @@ auto Run(F work, CancellationToken token = {}) {
 }
 
 namespace detail {
+
+template <typename R, typename Body>
+Task<R> TaskFrom(Body&& body) {
+  try {
+    if constexpr (std::is_void_v<R>) {
+      body();
+      return Task<R>::FromResult();
+    } else {
+      return Task<R>::FromResult(body());
+    }
+  } catch (const OperationCanceledException&) {
+    return Task<R>::FromCanceled();
+  } catch (...) {
+    return Task<R>::FromException(std::current_exception());
+  }
+}
 
 template <typename T>
 struct TaskPromiseBase {

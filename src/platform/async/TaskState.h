@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -37,10 +38,8 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
   using Value = TaskValue<T>;
   using Continuation = std::function<void(const std::shared_ptr<TaskState>&)>;
 
-  TaskStatus Status() const {
-    std::lock_guard lock(m_mutex);
-    return m_status;
-  }
+  // Read without the lock: the status is published after the value or the exceptions are stored.
+  TaskStatus Status() const { return m_status.load(std::memory_order_acquire); }
 
   bool TrySetResult(Value value) {
     return Complete(TaskStatus::RanToCompletion, [&] { m_value.emplace(std::move(value)); });
@@ -66,13 +65,15 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
   bool TryAddContinuation(Continuation continuation, Executor executor) { return TryQueue(continuation, executor); }
 
   void Wait() const {
+    if (Status() != TaskStatus::Running) return;
     std::unique_lock lock(m_mutex);
-    m_completed.wait(lock, [this] { return m_status != TaskStatus::Running; });
+    m_completed.wait(lock, [this] { return Status() != TaskStatus::Running; });
   }
 
   bool WaitFor(std::chrono::nanoseconds timeout) const {
+    if (Status() != TaskStatus::Running) return true;
     std::unique_lock lock(m_mutex);
-    return m_completed.wait_for(lock, timeout, [this] { return m_status != TaskStatus::Running; });
+    return m_completed.wait_for(lock, timeout, [this] { return Status() != TaskStatus::Running; });
   }
 
   // Read only after Status() has reported completion: they never change again.
@@ -87,7 +88,7 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
 
   bool TryQueue(Continuation& continuation, Executor executor) {
     std::lock_guard lock(m_mutex);
-    if (m_status != TaskStatus::Running) return false;
+    if (Status() != TaskStatus::Running) return false;
     m_continuations.push_back({std::move(continuation), executor});
     return true;
   }
@@ -107,9 +108,9 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
     std::vector<Entry> continuations;
     {
       std::lock_guard lock(m_mutex);
-      if (m_status != TaskStatus::Running) return false;
+      if (Status() != TaskStatus::Running) return false;
       store();
-      m_status = status;
+      m_status.store(status, std::memory_order_release);
       continuations.swap(m_continuations);
     }
     m_completed.notify_all();
@@ -119,7 +120,7 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
 
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_completed;
-  TaskStatus m_status = TaskStatus::Running;
+  std::atomic<TaskStatus> m_status{TaskStatus::Running};
   std::optional<Value> m_value;
   std::vector<std::exception_ptr> m_exceptions;
   std::vector<Entry> m_continuations;

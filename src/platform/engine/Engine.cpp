@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "platform/async/MainThread.h"
 #include "platform/engine/EngineLog.h"
@@ -68,6 +69,30 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThr
 Engine::~Engine() {
   // Routine frames may refer to components: end them first, then every object.
   m_routines.clear();
+  // Every component is disabled before any object goes, children before their parents as a
+  // destruction runs them: what an OnDisable calls (a dialog's closed callback reaching the game
+  // root) then finds every object still there. Objects are looked up by id, since a callback may
+  // destroy some at once.
+  std::function<void(std::int64_t)> disable = [&](std::int64_t id) {
+    const auto found = m_objects.find(id);
+    if (found == m_objects.end()) return;
+    GameObject& object = *found->second;
+    std::vector<std::int64_t> children;
+    for (Transform* child : object.transform().children()) children.push_back(child->gameObject().InstanceId());
+    for (std::int64_t child : children) disable(child);
+    if (m_objects.find(id) == m_objects.end()) return;
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+      Component& c = *object.m_components[i];
+      if (!c.m_enabledCalled) continue;
+      c.m_enabledCalled = false;
+      SetCanTick(c, false);
+      CallSafely(c, &Component::OnDisable, "OnDisable");
+      if (m_objects.find(id) == m_objects.end()) return;
+    }
+  };
+  std::vector<std::int64_t> rootIds;
+  for (GameObject* root : RootObjects()) rootIds.push_back(root->InstanceId());
+  for (std::int64_t id : rootIds) disable(id);
   std::vector<GameObject*> roots = RootObjects();
   for (GameObject* root : roots) DestroyGameObjectNow(*root);
   m_objects.clear();
@@ -246,16 +271,7 @@ void Engine::RunTickPass(TickList& list) {
   Component* const* items = list.items.data();
   const std::uint8_t* canTick = list.canTick.data();
   m_inTickPass = true;
-  // A list whose order is not the slabs' (components woken in the order a search claimed them) is
-  // followed by no hardware prefetch: each component's first two lines are asked for some entries
-  // ahead.
-  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      const auto* ahead = reinterpret_cast<const char*>(items[i + kAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
     if (!canTick[i]) continue;
     Component* component = items[i];
     m_ticking = component;  // no callback runs between two steps: cleared once, after the pass

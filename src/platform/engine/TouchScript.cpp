@@ -164,6 +164,17 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+double TouchScriptPlayer::AwaitHeldSeconds() const {
+  if (Awaiting().empty() || m_heldAt != m_next) return 0.0;
+  return m_playSeconds - m_heldSince;
+}
+
+std::string TouchScriptPlayer::NextStepText() const {
+  if (Done()) return {};
+  const TouchScript::Step& next = m_script.steps[m_next];
+  return "line " + std::to_string(next.line) + " (" + next.source + ")";
+}
+
 std::string TouchScriptPlayer::StopReport() const {
   if (Done()) return {};
   if (!m_started) return "its first step: play never started";
@@ -227,15 +238,32 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
       }
       continue;
     }
+    const auto refused = std::find(m_refusedFingers.begin(), m_refusedFingers.end(), step.fingerId);
     if (step.phase == TouchPhase::Ended) {
-      input.Release(step.fingerId);
+      // A finger whose press found no cell never went down.
+      if (refused != m_refusedFingers.end()) {
+        m_refusedFingers.erase(refused);
+      } else {
+        input.Release(step.fingerId);
+      }
       continue;
     }
+    const bool press = step.phase == TouchPhase::Began;
+    if (press && refused != m_refusedFingers.end()) m_refusedFingers.erase(refused);
+    if (!press && refused != m_refusedFingers.end()) continue;
     const std::optional<Vector2> point = m_cellToScreen(step.cellX, step.cellY);
     if (!point) {
       EngineLog::LogWarning("Touch script: the cell " + std::to_string(step.cellX) + "," +
                             std::to_string(step.cellY) + " is not on the board; the step is skipped");
+      if (press) m_refusedFingers.push_back(step.fingerId);
       continue;
+    }
+    if (m_pointCheck) {
+      if (const std::string note = m_pointCheck(*point, press); !note.empty()) {
+        EngineLog::LogWarning("Touch script: line " + std::to_string(step.line) + " (" + step.source + "): the " +
+                              (press ? "press" : "move") + " at " + std::to_string(step.cellX) + "," +
+                              std::to_string(step.cellY) + " " + note);
+      }
     }
     if (step.phase == TouchPhase::Began) {
       input.PressAt(step.fingerId, *point);

@@ -79,6 +79,12 @@ class TouchScriptPlayer {
     m_focus = std::move(focus);
   }
 
+  // What a finger pressing (or moving) at a screen point would meet other than the board: empty
+  // for nothing, else a note ("is under X at 10,20") the log gives with the step's line. The step is
+  // played either way, as a finger there would make it (a press on the interface goes to it).
+  using PointCheck = std::function<std::string(Vector2 point, bool press)>;
+  void SetPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
+
   // Called before each frame with that frame's step: hands the steps that are due to the input.
   void Feed(Input& input, double dt);
   bool Done() const { return m_next >= m_script.steps.size(); }
@@ -87,6 +93,10 @@ class TouchScriptPlayer {
   std::string_view Awaiting() const;
   // Seconds of play since the script started.
   double PlaySeconds() const { return m_playSeconds; }
+  // Seconds of play the script has held at its await; 0 when it holds at none.
+  double AwaitHeldSeconds() const;
+  // The step the script stands at, as its line and text ("line 4 (2.00 await X)"); empty at the end.
+  std::string NextStepText() const;
   // Where a script that has not played to its end stands, for the run's log: the step it stopped
   // at (its line and text) and why (an await whose object was never there to tap, a step not yet
   // due), or that play never started.
@@ -101,6 +111,9 @@ class TouchScriptPlayer {
   std::function<void(bool)> m_pause;
   std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;
+  PointCheck m_pointCheck;
+  // Fingers whose press found no cell: their moves and release are skipped too.
+  std::vector<int> m_refusedFingers;
   std::size_t m_next = 0;
   bool m_started = false;
   double m_clock = 0.0;

@@ -77,13 +77,8 @@ void Canvas::ForceUpdateCanvases(Engine& engine) { CanvasUpdateRegistry::Perform
 void Canvas::LayOut() {
   if (!isRootCanvas()) return;
   GameObject& object = gameObject();
-  if (RectTransform* rect = object.GetComponent<RectTransform>()) {
-    LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-  } else {
-    for (Transform* child : object.transform().children())
-      if (RectTransform* childRect = child->gameObject().GetComponent<RectTransform>())
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*childRect);
-  }
+  // The tree's layout groups and fitters (with its rect transform, the canvas's own too).
+  LayoutRebuilder::RebuildLayoutsBelow(engine(), object, object.GetComponent<RectTransform>() != nullptr);
   const UIPlacement placement = UISpace::RootCanvasPlacement(*this);
   // A screen-overlay root's world space is the screen's pixels.
   if (m_renderMode == RenderMode::ScreenSpaceOverlay && !transform().parent()) {

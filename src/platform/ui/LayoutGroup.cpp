@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -414,6 +415,49 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
   for (int axis = 0; axis < 2; ++axis) {
     CalculateInputs(object, axis);
     SetLayouts(object, axis);
+  }
+}
+
+void LayoutRebuilder::RebuildLayoutsBelow(Engine& engine, GameObject& top, bool withTop) {
+  if (!top.activeInHierarchy()) return;
+  // The active objects of the tree holding an enabled group or fitter (kept from frame to frame for
+  // their room; main thread only).
+  static std::vector<GameObject*> holders;
+  holders.clear();
+  const Transform& topTransform = top.transform();
+  const auto consider = [&](Component& component) {
+    if (!component.enabled()) return;
+    GameObject& object = component.gameObject();
+    const Transform* below = nullptr;  // the path's object just below the top
+    const Transform* at = &object.transform();
+    for (; at && at != &topTransform; at = at->parent()) below = at;
+    if (!at) return;  // another tree
+    // Without the top, the rebuild starts at the top's children that have a rect transform.
+    if (!withTop && (!below || !below->gameObject().GetComponent<RectTransform>())) return;
+    holders.push_back(&object);
+  };
+  engine.ForEachObjectOfType<LayoutGroup>(consider);
+  engine.ForEachObjectOfType<ContentSizeFitter>(consider);
+  if (holders.empty()) return;
+  // A rebuild from the topmost holders does what one from the top does: the passes change nothing
+  // on the way down to them, and subtrees apart neither read nor move each other's rectangles.
+  std::sort(holders.begin(), holders.end());
+  holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+  const auto isHolder = [](const GameObject& object) {
+    return std::binary_search(holders.begin(), holders.end(), &object);
+  };
+  for (GameObject* object : holders) {
+    bool underAnother = false;
+    for (const Transform* at = object->transform().parent(); at && !underAnother; at = at->parent()) {
+      if (at == &topTransform && !withTop) break;
+      underAnother = isHolder(at->gameObject());
+      if (at == &topTransform) break;
+    }
+    if (underAnother) continue;
+    for (int axis = 0; axis < 2; ++axis) {
+      CalculateInputs(*object, axis);
+      SetLayouts(*object, axis);
+    }
   }
 }
 

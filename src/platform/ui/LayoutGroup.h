@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class Engine;
+class GameObject;
 class RectTransform;
 
 // Space kept free inside a layout group's rectangle, in canvas units.
@@ -56,6 +58,9 @@ class ContentSizeFitter final : public Component {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
+  // Searched for by the canvases' layout once a frame: kept in the engine's list of its kind.
+  using ListedKind = ContentSizeFitter;
+  int ListedKindSlot() const override { return ListedKindSlotOf<ContentSizeFitter>(); }
   ContentSizeFitter() : Component(Ticks::None) {}
 
   FitMode horizontalFit = FitMode::Unconstrained;
@@ -69,6 +74,11 @@ class ContentSizeFitter final : public Component {
 // once a frame; LayoutRebuilder does it at once.
 class LayoutGroup : public Component {
  public:
+  // Searched for by the canvases' layout once a frame: every group is kept in the engine's list of
+  // this kind.
+  using ListedKind = LayoutGroup;
+  int ListedKindSlot() const override { return ListedKindSlotOf<LayoutGroup>(); }
+
   RectOffset padding;
   ChildAlignment childAlignment = ChildAlignment::UpperLeft;
 
@@ -178,6 +188,11 @@ class LayoutUtility {
 class LayoutRebuilder {
  public:
   static void ForceRebuildLayoutImmediate(RectTransform& root);
+  // What ForceRebuildLayoutImmediate does for the tree of `top` (with top itself, or else for each of
+  // its children with a rect transform), through the subtrees that hold an enabled layout group or
+  // content size fitter only: objects without one are left as they are by a rebuild, so the others
+  // are not visited.
+  static void RebuildLayoutsBelow(Engine& engine, GameObject& top, bool withTop);
 };
 
 }  // namespace platform

@@ -342,4 +342,25 @@ UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
   return reach;
 }
 
+UIDump::Reach UIDump::ReachOfPoint(Engine& engine, Vector2 point) {
+  Reach reach;
+  reach.point = point;
+  const Rect screen = UISpace::ScreenArea(engine);
+  if (point.x < screen.x || point.y < screen.y || point.x >= screen.x + screen.width ||
+      point.y >= screen.y + screen.height) {
+    reach.status = Reach::Status::OffScreen;
+    return reach;
+  }
+  reach.coveredBy = TopmostAt(engine, point);
+  reach.status = reach.coveredBy.empty() ? Reach::Status::Reached : Reach::Status::Covered;
+  return reach;
+}
+
+std::string UIDump::TopmostAt(Engine& engine, Vector2 point) {
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(engine, point, hits);
+  const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  return top ? PathOf(*top) : std::string();
+}
+
 }  // namespace platform

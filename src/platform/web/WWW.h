@@ -24,7 +24,7 @@ class WWW {
   // With a body a POST labelled as form data, without one a GET. The headers are applied after
   // that label, so a Content-Type entry replaces it. Throws std::invalid_argument for a header that
   // cannot go into a header line. A body longer than maxBodyBytes ends the request with the error
-  // "Response body larger than N bytes"; 0 means no limit.
+  // "Response body larger than N bytes"; 0 means kDefaultMaxBodyBytes.
   WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const HeaderMap& headers,
       std::size_t maxBodyBytes = 0);
   ~WWW();

@@ -39,7 +39,8 @@ class WebRequest {
   void SetTimeout(int seconds);
   int timeout() const { return static_cast<int>(m_spec.timeoutSeconds); }
   // A body longer than this many bytes (as inflated, for a compressed one) ends the request as a
-  // connection error that IsBodyTooLargeError recognises; 0 means no limit.
+  // connection error that IsBodyTooLargeError recognises; 0 (as by default) means
+  // kDefaultMaxBodyBytes. Set it above that only for a download known to be larger.
   void SetMaxDownloadBytes(std::size_t bytes);
 
   // Starts the exchange; returns at once. A second call does nothing.

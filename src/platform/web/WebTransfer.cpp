@@ -45,7 +45,6 @@ bool NeverResolves(const std::string& host) {
          (name.size() > kInvalid.size() && name.ends_with(kInvalid) && name[name.size() - kInvalid.size() - 1] == '.');
 }
 
-
 std::string Trim(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -78,6 +77,8 @@ struct Active {
   curl_slist* headerList = nullptr;
   TransferResult result;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::size_t bodyCap = kDefaultMaxBodyBytes;
+  bool lengthChecked = false;  // the announced length was held to the cap (at the first body bytes)
   bool bodyTooLarge = false;
 
   Active() = default;
@@ -89,16 +90,42 @@ struct Active {
   }
 };
 
+bool HasHeader(const HeaderMap& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [name](const auto& header) {
+    return header.first.size() == name.size() && strncasecmp(header.first.data(), name.data(), name.size()) == 0;
+  });
+}
+
+// Whether the answer announces a body longer than the cap. Only an answer sent as it is: a
+// compressed one announces its length on the wire, and is held to the cap by what it inflates to.
+bool AnnouncesBodyPastCap(const Active& active) {
+  if (HasHeader(active.result.headers, "Content-Encoding")) return false;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(active.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return false;
+  return length > 0 && static_cast<std::uint64_t>(length) > active.bodyCap;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* active = static_cast<Active*>(user);
   const size_t length = size * count;
   auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-  const std::size_t limit = active->transfer->spec().maxBodyBytes;
-  if (limit > 0 && active->result.body.size() + length > limit) {
+  const std::size_t cap = active->bodyCap;
+  std::vector<std::uint8_t>& body = active->result.body;
+  if (!active->lengthChecked) {
+    active->lengthChecked = true;
+    if (AnnouncesBodyPastCap(*active)) {
+      active->bodyTooLarge = true;
+      return 0;  // ends the transfer with a write error before the body is read
+    }
+  }
+  if (length > cap - body.size()) {
     active->bodyTooLarge = true;
     return 0;  // ends the transfer with a write error
   }
-  active->result.body.insert(active->result.body.end(), bytes, bytes + length);
+  // Grown by doubling, but never past the cap: a body held to it never takes more memory than it.
+  if (body.capacity() - body.size() < length)
+    body.reserve(std::min(cap, std::max(body.size() + length, 2 * body.capacity())));
+  body.insert(body.end(), bytes, bytes + length);
   return length;
 }
 
@@ -111,6 +138,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     active->result.statusLine = Trim(line);
     active->result.headers.clear();
     active->result.body.clear();
+    active->lengthChecked = false;
     return length;
   }
   const std::size_t colon = line.find(':');
@@ -179,6 +207,7 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   }
   auto entry = std::make_unique<Active>();
   entry->transfer = std::move(transfer);
+  entry->bodyCap = BodyCap(spec.maxBodyBytes);
   entry->easy = curl_easy_init();
   if (!entry->easy) {
     TransferResult failed;
@@ -274,8 +303,8 @@ void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
     if (code == CURLE_OPERATION_TIMEDOUT) {
       result.error = "Request timeout";
     } else if (entry->bodyTooLarge) {
-      result.body.clear();
-      result.error = BodyTooLargeError(entry->transfer->spec().maxBodyBytes);
+      std::vector<std::uint8_t>().swap(result.body);  // the part read is let go, not kept as capacity
+      result.error = BodyTooLargeError(entry->bodyCap);
     } else if (entry->errorBuffer[0] != '\0') {
       result.error = entry->errorBuffer;
     } else {

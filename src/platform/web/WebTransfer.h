@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,16 @@ enum class TransferOutcome : std::uint8_t {
   ProtocolError,    // an answer with a status of 400 or more
 };
 
+// The cap on the body of a transfer that names none: no API answer the game takes comes near it
+// (the loopback services take no request body past 4 MiB either); downloads that may be larger,
+// asset bundles and pictures, name their own cap. Nothing is read without a cap.
+inline constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{4} << 20;
+
+// The cap a transfer holds its body to: maxBodyBytes, or kDefaultMaxBodyBytes for 0.
+inline constexpr std::size_t BodyCap(std::size_t maxBodyBytes) {
+  return maxBodyBytes > 0 ? maxBodyBytes : kDefaultMaxBodyBytes;
+}
+
 // What a transfer sends. Filled by the request objects before they hand it to the worker.
 struct TransferSpec {
   std::string method = "GET";
@@ -29,7 +40,7 @@ struct TransferSpec {
   std::vector<std::uint8_t> body;
   std::vector<std::pair<std::string, std::string>> headers;  // in the order they were set
   long timeoutSeconds = 0;                                   // 0: no time limit
-  std::size_t maxBodyBytes = 0;                              // 0: no limit; a longer body fails the transfer
+  std::size_t maxBodyBytes = 0;  // a longer body fails the transfer; 0: kDefaultMaxBodyBytes
 };
 
 struct TransferResult {
@@ -97,7 +108,8 @@ class WebWorker {
 
 // The error text of a transfer ended for a body longer than its cap ("Response body larger than N
 // bytes"), and whether an error text is that one. The cap counts the decoded bytes, so a compressed
-// answer is held to it by what it inflates to.
+// answer is held to it by what it inflates to; an answer whose Content-Length already passes it is
+// refused before its body is read.
 std::string BodyTooLargeError(std::size_t limit);
 bool IsBodyTooLargeError(std::string_view error);
 

@@ -5,6 +5,8 @@
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
+#include "core/TextFormat.h"
+#include "net/Logger.h"
 
 namespace ashvale {
 
@@ -154,6 +156,22 @@ void SaveData_DailyPass::Write(QVBinaryWriter& w) const {
   w.Write(LastUpdatedTime);
 }
 
+void SaveData_DailyPass::HoldInRange() {
+  const auto hold = [](std::int32_t& count, std::int32_t most, const char* name) {
+    if (count >= 0 && count <= most) return;
+    Logger::Factory::Create<SaveData_DailyPass>().Error(
+        TextFormat::Format("[DailyPass] The saved {0} is outside 0 to {1}; it is held there", name, most));
+    count = std::clamp(count, 0, most);
+  };
+  hold(GemsPerDay, MostGemsPerDay, "GemsPerDay");
+  hold(TotalDaysStartedWith, MostDays, "TotalDaysStartedWith");
+  hold(DaysCollected, MostDays, "DaysCollected");
+  hold(DaysLeftToCollect, MostDays, "DaysLeftToCollect");
+  CreationTime = ClampTicks(CreationTime);
+  LastCollectedTime = ClampTicks(LastCollectedTime);
+  LastUpdatedTime = ClampTicks(LastUpdatedTime);
+}
+
 void SaveData_DailyPass::Read(QVBinaryReader& r) {
   try {
     const std::int32_t v = r.ReadInt32();
@@ -165,6 +183,7 @@ void SaveData_DailyPass::Read(QVBinaryReader& r) {
     CreationTime = r.ReadInt64();
     LastCollectedTime = r.ReadInt64();
     LastUpdatedTime = v >= 2 ? r.ReadInt64() : LastCollectedTime;
+    HoldInRange();
   } catch (const QVBinaryException& error) {
     ErrorReporting::RecordException(error, "Failed to load Daily Pass data. Filling with defaults.");
     GemsPerDay = 25;
@@ -201,6 +220,7 @@ void SaveData_DailyPass::Import(const QVSyncObject& syncData) {
     LastCollectedTime = LocalTicksToUtc(LastCollectedTime);
     LastUpdatedTime = LocalTicksToUtc(LastUpdatedTime);
   }
+  HoldInRange();
 }
 
 }  // namespace ashvale

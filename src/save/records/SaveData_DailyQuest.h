@@ -109,6 +109,10 @@ class SaveData_DailyPass : public IBinarySerialization, public ISyncObject {
   static constexpr std::int32_t Format = 2;
   // Ticks from 0001-01-01 to 1970-01-01.
   static constexpr std::int64_t UnixEpochTicks = 621355968000000000LL;
+  // The ranges a read pass is held in (with an error logged): no pass runs longer than ten years
+  // of days (the game grants 60 at most), and no pack pays a million gems a day.
+  static constexpr std::int32_t MostDays = 3660;
+  static constexpr std::int32_t MostGemsPerDay = 1'000'000;
 
   SaveData_DailyPass() = default;
   explicit SaveData_DailyPass(const QVSyncObject& syncData) { SaveData_DailyPass::Import(syncData); }
@@ -133,6 +137,10 @@ class SaveData_DailyPass : public IBinarySerialization, public ISyncObject {
   std::int64_t CreationTime = 0;
   std::int64_t LastCollectedTime = 0;
   std::int64_t LastUpdatedTime = 0;
+
+ private:
+  // Counts outside 0 to their most and times outside the date-time range are held at the edge.
+  void HoldInRange();
 };
 
 }  // namespace ashvale

@@ -35,11 +35,10 @@ std::string Sortable(std::int64_t seconds) {
   return text;
 }
 
-// The event's parameters as the SDK's map; a null value is left out.
+// The event's parameters as the SDK's map, in their order, a null value kept as null.
 EventMap ToEventMap(const AnalyticsEventData& data) {
   EventMap map;
-  for (const auto& [key, value] : data)
-    if (value) map.Set(key, *value);
+  for (const auto& [key, value] : data) map.Set(key, value);
   return map;
 }
 
@@ -214,8 +213,9 @@ void QuorAnalyticsAdapter::TrackRevenue(int amount, const AnalyticsEventData& pa
 
 void QuorAnalyticsAdapter::AddConfigFromContext(const std::string& key, AnalyticsContextValue value) {
   if (!m_config) return;
-  GAConfig::PayloadFunction provider = [value = std::move(value)] {
-    return value ? value().value_or(std::string()) : std::string();
+  // A context value that gives none (or a missing function) is a null field.
+  GAConfig::PayloadFunction provider = [value = std::move(value)]() -> std::optional<std::string> {
+    return value ? value() : std::nullopt;
   };
   // The running SDK builds its events from its own copy of the configuration.
   if (GAConfig* running = GA::Config()) running->SetPayloadAddition(key, provider);

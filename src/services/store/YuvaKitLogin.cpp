@@ -68,6 +68,11 @@ Login::LoginInfo Login::GetLoginInfo() {
   read.PlayerID = JavaBridge::Call(info, "getPlayerID").AsString();
   read.State = LoginStateFromJava(JavaBridge::Call(info, "getLoginState"));
   read.VendorName = JavaBridge::Call(info, "getVendorName").AsString();
+  try {
+    read.Token = JavaBridge::Call(info, "getToken").AsString();
+  } catch (const platform::AndroidJavaException&) {
+    read.Token.reset();  // an SDK whose login info has no token
+  }
   const JavaString vendorLocal = JavaBridge::GetStatic(info->ClassName(), "LOGIN_VENDOR_LOCAL").AsString();
   std::lock_guard lock(TheVendorLocal().mutex);
   TheVendorLocal().value = vendorLocal;

@@ -31,6 +31,9 @@ class Login {
     JavaString PlayerID;
     LoginState State = LoginState::LOGGED_OUT;
     JavaString VendorName;
+    // The login's token, which the game's back end checks with the partner; none from an SDK
+    // without one.
+    JavaString Token;
     // The SDK's vendor name of a local (device) login; stored each time a login info is read.
     static JavaString LOGIN_VENDOR_LOCAL();
   };

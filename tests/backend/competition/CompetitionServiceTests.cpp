@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,26 @@ TEST_F(CompetitionService, TheListAndTheDensScoreHoldOnlyTheCallersDen) {
   std::int64_t total = 0;
   ASSERT_TRUE(C::TryGetMyGroupScore(total));
   EXPECT_EQ(total, 30);
+}
+
+// Records of the den whose scores sum past the 64-bit range: the den's score holds at the largest.
+TEST_F(CompetitionService, TheDensScoreHoldsAtTheLargestInsteadOfWrappingNegative) {
+  LoadDen();
+  ASSERT_EQ(Register(), RpcResponseCode::Success);
+  ASSERT_EQ(Await(C::SubmitScoreAsync(30, 0, std::nullopt)), RpcResponseCode::Success);
+  const auto listed = Await(C::FetchLeaderboardAsync(kTournament, QVEventType::Grinding));
+  ASSERT_EQ(listed.ResponseCode, RpcResponseCode::Success);
+  ASSERT_TRUE(listed.Data);
+  for (const char* owner : {"member-1", "member-2"}) {
+    auto huge = std::make_shared<LeaderboardRecord>();
+    huge->OwnerId = owner;
+    huge->Score = std::numeric_limits<std::int64_t>::max();
+    huge->Metadata = R"({"gid":")" + denId + R"("})";
+    listed.Data->UpdateRecord(huge);
+  }
+  std::int64_t total = 0;
+  ASSERT_TRUE(C::TryGetMyGroupScore(total));
+  EXPECT_EQ(total, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(CompetitionService, AListThatGetsNoAnswerIsLeaderboardNotFoundAndTheCacheStays) {

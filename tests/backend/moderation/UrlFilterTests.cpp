@@ -83,5 +83,37 @@ TEST(UrlFilterTest, TheScanAgreesWithTheRegularExpressionOverAGeneratedCorpus) {
   EXPECT_LT(matches, 3800) << "and texts that are none";
 }
 
+// The masked line is the words split at every single space, each address word masked as IsUrlID
+// finds it, joined again and trimmed: over generated lines of words, dots, spaces and domains.
+TEST(UrlFilterTest, TheMaskAgreesWithWordByWordMaskingOverAGeneratedCorpus) {
+  const auto wordByWord = [](const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t space = text.find(' ', start);
+      const std::string word = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+      out += UrlFilter::IsUrlID(word) ? "***" : word;
+      if (space == std::string::npos) break;
+      out += ' ';
+      start = space + 1;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\n' || out.back() == '\t')) out.pop_back();
+    return out;
+  };
+  std::mt19937 random(77);
+  const std::vector<std::string> pieces{".", " ", " ", "  ", "a", "x", "com", "co", "m", "smith", "\t", "\n", "Z", "it", "-"};
+  int masked = 0;
+  for (int n = 0; n < 4000; ++n) {
+    std::string text;
+    const int length = static_cast<int>(random() % 16);
+    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(text);
+    const std::string expected = wordByWord(text);
+    masked += expected.find("***") != std::string::npos ? 1 : 0;
+    ASSERT_EQ(UrlFilter::FilterUrls(text), expected);
+  }
+  EXPECT_GT(masked, 400) << "the corpus holds addresses";
+}
+
 }  // namespace
 }  // namespace ashvale

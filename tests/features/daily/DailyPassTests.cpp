@@ -262,6 +262,57 @@ TEST_F(DailyPassStoreTest, OkayBuysThePackOnceThroughTheStoreWhichStartsThePassA
 
 }
 
+// Saved rows whose counts no pass can have (a cloud row, a damaged file): the record holds each count
+// in its range with an error, and the running pass and the next save never carry a wrapped count.
+TEST_F(DailyPassTest, ASavedRowWithCountsOutOfRangeIsHeldInRangeAndNeverWraps) {
+  using PK = SyncData_DailyPass;
+  struct Case {
+    const char* name;
+    PK::Keys key;
+    QVSyncValue value;
+    PK::Keys otherKey;
+    QVSyncValue otherValue;
+  };
+  const Case cases[] = {
+      {"days left at the lowest, updated at the first tick", PK::DaysLeftToCollect, QVSyncValue(-2147483647 - 1),
+       PK::LastUpdatedTime, QVSyncValue(std::string("0"))},
+      {"started with the most days", PK::TotalDaysStartedWith, QVSyncValue(2147483647), PK::DaysCollected,
+       QVSyncValue(2147483647)},
+      {"a billion gems a day for ever", PK::GemsPerDay, QVSyncValue(2147483647), PK::DaysLeftToCollect,
+       QVSyncValue(2147483647)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log;
+    Running(30, 5, 25, 24h);
+    QVSyncObject row = DailyPass::GetSaveDataObject()->Export();
+    row.SetValue(c.key, c.value);
+    row.SetValue(c.otherKey, c.otherValue);
+    const auto record = std::make_shared<SaveData_DailyPass>(row);
+    EXPECT_TRUE(log.Contains("[DailyPass] The saved")) << "an error names the count";
+    for (const std::int32_t count : {record->TotalDaysStartedWith, record->DaysCollected, record->DaysLeftToCollect}) {
+      EXPECT_GE(count, 0);
+      EXPECT_LE(count, SaveData_DailyPass::MostDays);
+    }
+    EXPECT_LE(record->GemsPerDay, SaveData_DailyPass::MostGemsPerDay);
+
+    DailyPass::InitFromSaveData(record);
+    ASSERT_NE(DailyPass::Instance(), nullptr);
+    EXPECT_LE(DailyPass::Instance()->DaysLeftToCollect, SaveData_DailyPass::MostDays);
+    (void)DailyPass::TryGiveTodaysGems();
+    (void)DailyPass::CRM_CreditDailyGemPack();
+    const DailyPass& pass = *DailyPass::Instance();
+    EXPECT_LE(pass.DaysLeftToCollect, SaveData_DailyPass::MostDays);
+    EXPECT_LE(pass.TotalDaysStartedWith, SaveData_DailyPass::MostDays);
+    EXPECT_GE(pass.DaysMissed(), -SaveData_DailyPass::MostDays);
+    if (const std::shared_ptr<SaveData_DailyPass> saved = DailyPass::GetSaveDataObject()) {
+      EXPECT_GE(saved->DaysLeftToCollect, 1);
+      EXPECT_LE(saved->DaysLeftToCollect, SaveData_DailyPass::MostDays);
+    }
+    DailyPass::Debug_ClearDailyPass();
+  }
+}
+
 TEST_F(DailyPassStoreTest, TheShopRecordCarriesTheRunningPassAndALoadedOneRunsAgain) {
   DailyPassFeature::InstallShopHooks();
   Running(30, 5, 25, 24h);

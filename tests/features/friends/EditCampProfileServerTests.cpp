@@ -77,7 +77,7 @@ TEST_F(EditCampProfileServerTest, ASavedProfileIsFollowedByTheCampStatistics) {
   // The name went through the profanity filter first.
   ASSERT_EQ(filter.Record().Entries().size(), 1u);
   EXPECT_EQ(filter.Record().Entries()[0].status, 200);
-  EXPECT_NE(filter.Record().Entries()[0].rpcPayload.find(R"("id":"Moss Camp")"), std::string::npos)
+  EXPECT_NE(filter.Record().Entries()[0].rpcPayload.find(R"("idHash":")" + loopback::SecretHash("Moss Camp")), std::string::npos)
       << filter.Record().Entries()[0].rpcPayload;
 }
 

@@ -326,12 +326,13 @@ TEST_F(EditCampProfileTest, ASaveStoresTrimmedNameAndPictureThenConfirmsAndSends
   EXPECT_THAT(friends->stats, ElementsAre("Level_3"));
   EXPECT_THAT(sounds, testing::Contains(SoundClipId::SFX_Friend_Profile_Save));
   EXPECT_EQ(QueuedBody(), "Now called EmberHollow.");
-  // The event says a profile was saved; the name stays out of analytics.
+  // The event says a profile was saved, with the name as typed.
   bool sawProfile = false;
   for (const AnalyticsEvent& event : AnalyticsRecorder::Events())
     if (event.name == "profile") {
       sawProfile = true;
-      EXPECT_FALSE(event.data.contains("name"));
+      ASSERT_TRUE(event.data.contains("name"));
+      EXPECT_EQ(event.data.at("name"), "  Ember\nHollow ");
     }
   EXPECT_TRUE(sawProfile);
 }

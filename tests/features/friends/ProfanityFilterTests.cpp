@@ -116,7 +116,11 @@ TEST_F(ProfanityFilterTest, TheIdCheckSendsTheIdAndLanguageEncodedWithTheSignedH
   EXPECT_EQ(entries[0].userId, "bx-7") << "the token was signed for the player's id under the settings' pair";
   EXPECT_EQ(
       LastSeen(),
-      (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCodes", "all"}, {"id", "Ember & Co/100% \u9F99"}}))
+      (Json{{"app-id", kAppId},
+            {"auth-type", "user"},
+            {"languageCodes", "all"},
+            {"idHash", loopback::SecretHash("Ember & Co/100% \u9F99")},
+            {"idLength", std::string("Ember & Co/100% \u9F99").size()}}))
       << "decoded by the server exactly as given: every reserved character was escaped";
   EXPECT_EQ(ProfanityFilter::EscapeQueryValue("a b&c=d/\u00E9~._-"), "a%20b%26c%3Dd%2F%C3%A9~._-");
 
@@ -142,7 +146,11 @@ TEST_F(ProfanityFilterTest, TheFilterMasksAddressesBeforeSendingAndAnswersTheCle
   EXPECT_EQ(entries[0].userId, "bx-7");
   EXPECT_EQ(
       LastSeen(),
-      (Json{{"app-id", kAppId}, {"auth-type", "user"}, {"languageCode", "all"}, {"text", "visit *** now, darn it"}}));
+      (Json{{"app-id", kAppId},
+            {"auth-type", "user"},
+            {"languageCode", "all"},
+            {"textHash", loopback::SecretHash("visit *** now, darn it")},
+            {"textLength", 22}}));
 }
 
 TEST_F(ProfanityFilterTest, AnAddressLikeIdIsRefusedUnsentAndSoIsAnyCallWithoutAPlayerId) {

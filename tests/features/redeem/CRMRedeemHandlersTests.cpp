@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "features/redeem/CRMRedeemCodeImpls.h"
+#include "features/redeem/CRMRedeemCodeJournal.h"
 #include "features/redeem/CRMRedeemLedger.h"
 #include "features/redeem/CRMRedeemServices.h"
 #include "features/redeem/CRMServiceRedeemGiftImpl.h"
@@ -257,8 +260,81 @@ TEST(CRMRedeemGiftTest, AGiftQueuesOneDialogUntilItClosesAndNoneOnceGranted) {
   EXPECT_EQ(world.queuedDialogs.size(), 1u);
 }
 
+// What the ledger holds of the code "C-1" when a save set is built: redeemed, pending.
+std::pair<bool, bool> HeldAt(const CRMRedeemLedger& ledger, const std::string& product) {
+  CRMRedeemLedger saved;
+  saved.Import(ledger.Export());
+  const std::vector<std::string> pending = saved.PendingCodes();
+  return {saved.IsCodeRedeemed("C-1", product), std::find(pending.begin(), pending.end(), "C-1") != pending.end()};
+}
+
+TEST(CRMRedeemCodeTest, AGrantsSaveSetHoldsTheCodeRedeemedAndNoLongerPending) {
+  struct Case {
+    const char* product;
+    bool packExists;
+    bool granted;
+  };
+  const Case cases[] = {
+      {"ashvale_stone", true, true},
+      {"ashvale_gem", true, true},
+      {"IAP", true, true},   // the pack's grant saves its own set
+      {"IAP", false, false}, // no such pack: nothing granted, the code not marked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.product) + (c.packExists ? "" : " without its pack"));
+    World world;
+    world.ledger.AddPendingCode("C-1");
+    std::vector<std::pair<bool, bool>> atSaves;
+    std::shared_ptr<CRMRedeemServices> services = world.Services();
+    services->savePlayerData = [&] { atSaves.push_back(HeldAt(world.ledger, c.product)); };
+    services->grantStorePack = [&](const std::string&, const std::string&) {
+      if (c.packExists) atSaves.push_back(HeldAt(world.ledger, c.product));
+      return c.packExists;
+    };
+    const RedeemCodeImplMap handlers = CRMRedeemCodeImpls::CreateRegistered(services);
+    EXPECT_EQ((*handlers.Find(c.product))->CompleteRedeem(Code(c.product, 10)), c.granted);
+    if (c.granted) {
+      ASSERT_FALSE(atSaves.empty());
+      EXPECT_EQ(atSaves.front(), std::make_pair(true, false)) << "the first save holds the grant's ledger";
+    } else {
+      EXPECT_TRUE(atSaves.empty());
+      EXPECT_FALSE(world.ledger.IsCodeRedeemed("C-1", c.product));
+    }
+  }
+}
+
+TEST(CRMRedeemCodeJournalTest, APendingCodeIsWrittenBeforeItGoesAndDroppedWhenRefused) {
+  CRMRedeemLedger ledger;
+  bool writes = true;
+  std::vector<std::vector<std::string>> written;  // the pending codes of each write
+  CRMRedeemCodeJournal journal([&] { return &ledger; },
+                               [&](std::function<void(bool)> done) {
+                                 written.push_back(ledger.PendingCodes());
+                                 done(writes);
+                               });
+  std::vector<bool> answers;
+  journal.Begin("C-1", [&](bool ok) { answers.push_back(ok); });
+  EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{"C-1"}}));
+  EXPECT_EQ(ledger.PendingCodes(), std::vector<std::string>{"C-1"});
+
+  // A write that fails: not sent, so not pending either.
+  writes = false;
+  journal.Begin("C-2", [&](bool ok) { answers.push_back(ok); });
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ledger.PendingCodes(), std::vector<std::string>{"C-1"});
+
+  // Refused: dropped and written; a code that is not pending writes nothing.
+  writes = true;
+  written.clear();
+  journal.Refused("C-1");
+  journal.Refused("C-9");
+  EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{}}));
+  EXPECT_TRUE(ledger.PendingCodes().empty());
+}
+
 TEST(CRMRedeemLedgerTest, ItsRecordKeepsCodesGrantsAndOwedConfirmations) {
   CRMRedeemLedger ledger;
+  ledger.AddPendingCode("C-2");
   ledger.MarkCodeRedeemed("C-1", "ashvale_stone");
   ledger.MarkGiftGranted("g-1");
   ledger.MarkGiftGranted("g-2");
@@ -270,8 +346,10 @@ TEST(CRMRedeemLedgerTest, ItsRecordKeepsCodesGrantsAndOwedConfirmations) {
   EXPECT_TRUE(read.IsGiftGranted("g-1"));
   EXPECT_TRUE(read.IsGiftGranted("g-2"));
   EXPECT_EQ(read.GiftsToConfirm(), std::vector<std::string>{"g-2"});
+  EXPECT_EQ(read.PendingCodes(), std::vector<std::string>{"C-2"});
   read.Import(std::nullopt);
   EXPECT_FALSE(read.IsGiftGranted("g-1"));
+  EXPECT_TRUE(read.PendingCodes().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "RoyalPassTestSupport.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "save/records/SaveData_RoyalPass.h"
+#include "support/LogCapture.h"
 
 namespace ashvale {
 namespace {
@@ -203,6 +205,76 @@ TEST_F(RoyalPassTest, Discounts) {
                         Case{0.25f, 0.5f, 7, 5}, Case{1.0f, 1.0f, 40, 0}}) {
     SCOPED_TRACE(c.progress);
     EXPECT_EQ(RoyalPassManager::CalculateDiscount(c.progress, c.maxDiscount, c.cost), c.expected);
+  }
+}
+
+// A discount outside 0 to 1 in the season record would charge more than the cost or pay the player:
+// it gives no discount, with an error; a cost the float rounds past the range stays the cost.
+TEST_F(RoyalPassTest, ADiscountOutsideNoneToAllGivesNoDiscountAndNeverChargesMoreThanTheCost) {
+  struct Case {
+    float progress, maxDiscount;
+    int cost, expected;
+    bool error;
+  };
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{0.5f, -1.0f, 100, 100, true}, Case{0.5f, -1e30f, 100, 100, true},
+                        Case{0.5f, 1e30f, 100, 100, true}, Case{0.5f, 2.0f, 100, 100, true},
+                        Case{0.5f, kNaN, 100, 100, true}, Case{kNaN, 0.5f, 100, 100, false},
+                        Case{-3.0f, 0.5f, 100, 100, false}, Case{0.0f, 0.5f, 2147483647, 2147483647, false},
+                        Case{0.5f, 0.5f, 2147483647, 1073741824, false}}) {
+    SCOPED_TRACE(std::to_string(c.progress) + " " + std::to_string(c.maxDiscount));
+    testing_support::LogCapture log;
+    EXPECT_EQ(RoyalPassManager::CalculateDiscount(c.progress, c.maxDiscount, c.cost), c.expected);
+    EXPECT_EQ(log.Contains("MaxDiscount is outside 0 to 1"), c.error);
+  }
+}
+
+TEST_F(RoyalPassTest, ClaimedBoostsPastTheRangeHoldAtTheLargestMultiplier) {
+  world = World{};
+  world.now = kStart + 10;
+  (*world.record)["Quests"][0]["FreeReward"] = Reward("", RT::SpeedBoost, 2000000000);
+  (*world.record)["Quests"][0]["RoyalReward"] = Reward("", RT::SpeedBoost, 2000000000);
+  world.saved = std::make_shared<SaveData_RoyalPassProgress>();
+  world.saved->m_seasonId = "S1";
+  world.saved->m_hasGoldPass = true;
+  world.saved->m_completedQuests = {1, 2};
+  world.saved->m_claimedFreeRewards = {1};
+  world.saved->m_claimedGoldRewards = {1};
+  world.saved->m_activeQuestId = 3;
+  world.saved->m_activeQuestTarget = 2;
+  Reset();
+  Start();
+  ASSERT_TRUE(RoyalPassManager::IsConfigLoaded());
+  EXPECT_EQ(RoyalPassManager::GetBoostMultiplier(RT::SpeedBoost), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(RoyalPassTest, ReaderNamesNumbersPastTheirFieldsRangeAsProblemsAndDefaultsThem) {
+  using Data = RoyalPassExperimentData;
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> arrange;
+    std::function<double(const Data&)> field;
+  };
+  const auto amount = [](const Data& d) { return static_cast<double>(d.Quests[0].FreeReward.Amount); };
+  const std::vector<Case> cases = {
+      {"an amount of 2^64 - 1",
+       [](nlohmann::json& r) { r["Quests"][0]["FreeReward"]["Amount"] = 18446744073709551615ULL; }, amount},
+      {"an amount past 32 bits", [](nlohmann::json& r) { r["Quests"][0]["FreeReward"]["Amount"] = 4294967297LL; },
+       amount},
+      {"a discount past the float range",
+       [](nlohmann::json& r) { r["Quests"][0]["FastFinish"]["MaxDiscount"] = 1e300; },
+       [](const Data& d) { return static_cast<double>(d.Quests[0].FastFinish.MaxDiscount); }},
+      {"a fractional cost", [](nlohmann::json& r) { r["Quests"][0]["FastFinish"]["Cost"] = 99.5; },
+       [](const Data& d) { return static_cast<double>(d.Quests[0].FastFinish.Cost); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json record = Record();
+    c.arrange(record);
+    const RoyalPassRecordRead read = ReadRoyalPassExperimentData(record);
+    ASSERT_TRUE(read.data);
+    EXPECT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(c.field(*read.data), 0.0);
   }
 }
 

@@ -88,6 +88,20 @@ TEST(TowerExperimentRecord, SubRecordsReadFromObjectsOrTheirTextAndBadValuesRead
   EXPECT_EQ(g_errors.size(), 1u);
 }
 
+// Numbers past the range of the field (a whole number past 64 bits, a float past the float range)
+// are errors like any bad value: the count keeps its default, the sub-record reads as absent.
+TEST(TowerExperimentRecord, NumbersPastTheirRangeAreBadValues) {
+  const TreasureTowerExperimentData record = Import(nlohmann::json{
+      {"continueRun", {{"gemCostMultiplier", 1e300}}},
+      {"tokens_max", 1e300},
+      {"tokens_start", 18446744073709551615ULL},
+  });
+  EXPECT_FALSE(record.ContinueRunConfig);
+  EXPECT_EQ(record.TokensMax, 0);
+  EXPECT_EQ(record.TokensStart, 0);
+  EXPECT_EQ(g_errors.size(), 3u);
+}
+
 TEST(TowerExperimentRecord, InitialisingParsesTagsResetTimeAndOverrideStart) {
   struct Case {
     std::string resetTime, overrideStart;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -261,6 +262,66 @@ TEST_F(NotificationsTest, TheDenChestRemindsAtItsHourAfterTheEventEndsOrTheNextS
     sources.denChest = [&c] { return DenChestState{c.end, c.hour}; };
     EXPECT_EQ(Built(sources), (std::vector<std::pair<std::string, std::int64_t>>{{"den_chest_ready", c.at - kNow}}));
   }
+}
+
+// Times from a sheet or a remote override that no reminder can be set at: the reminder is left out
+// with an error, the others stay, and the batch is scheduled without a wrapped gap.
+TEST_F(NotificationsTest, ATimeThatIsNoNumberOrPastAYearLeavesItsReminderOutWithAnError) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::optional<SleepingHomeState> home;
+    std::optional<float> chestHour;
+    const char* error;
+    std::int64_t chestEnd = kToday + 2 * kHour;
+  };
+  const std::vector<Case> cases = {
+      {"sleepers of 1e30 minutes", SleepingHomeState{1e30f, 3, kNow + 10}, std::nullopt, "sleep time"},
+      {"sleepers of -1e30 minutes", SleepingHomeState{-1e30f, 3, kNow + 10}, std::nullopt, "sleep time"},
+      {"sleepers of no number", SleepingHomeState{kNaN, 3, kNow + 10}, std::nullopt, "sleep time"},
+      {"sleepers of endless minutes", SleepingHomeState{kInf, 3, kNow + 10}, std::nullopt, "sleep time"},
+      {"a den chest hour of 3e32", std::nullopt, 3e32f, "LocalNotificationTime"},
+      {"a den chest hour of -3e32", std::nullopt, -3e32f, "LocalNotificationTime"},
+      {"a den chest hour of no number", std::nullopt, kNaN, "LocalNotificationTime"},
+      {"a den chest ending at the clock's end", std::nullopt, 17.0f, "past the year 9999",
+       std::numeric_limits<std::int64_t>::max()},
+      {"a den chest ending at the clock's start", std::nullopt, 17.0f, "past the year 9999",
+       std::numeric_limits<std::int64_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log;
+    NotificationSources sources;
+    sources.chalices = [] { return ChaliceRefillState{5, 60, 300}; };
+    if (c.home) sources.dragonHomes = [&c] { return std::vector<SleepingHomeState>{*c.home, {10.0f, 1, kNow + 100}}; };
+    if (c.chestHour) sources.denChest = [&c] { return DenChestState{c.chestEnd, *c.chestHour}; };
+    const auto built = Built(sources);
+    EXPECT_TRUE(log.Contains(c.error)) << "the error names the faulty time";
+    std::vector<std::pair<std::string, std::int64_t>> expected{{"full", 1260}};
+    if (c.home) expected.emplace_back("awake", 100);  // the other home's reminder stays
+    EXPECT_EQ(built, expected);
+
+    LocalNotificationsPackage::Own caseHandedOver;
+    experiment.MinSecondsBetweenNotifications = 300;
+    std::vector<NotificationData> batch = Make(sources).BuildBatch();
+    Make(sources).Schedule(batch);
+    for (const auto& notification : LocalNotificationsPackage::HandedOver()) EXPECT_GE(notification.delaySeconds, 0);
+  }
+}
+
+// Reminders at the edges of the clock: the gap to the one before is held, never wrapped.
+TEST_F(NotificationsTest, SpacingRemindersAtTheEdgesOfTheClockNeverWraps) {
+  experiment.MinSecondsBetweenNotifications = 300;
+  constexpr std::int64_t kFirst = std::numeric_limits<std::int64_t>::min() + 1;
+  constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max() - 1;
+  std::vector<NotificationData> batch = {At(kFirst, eQVNotificationCategory::Retention, "a"),
+                                         At(kLast, eQVNotificationCategory::Retention, "b"),
+                                         At(kLast, eQVNotificationCategory::Retention, "c")};
+  Make().Schedule(batch);
+  EXPECT_EQ(batch[1].SecondsOffset, 0) << "far apart";
+  EXPECT_EQ(batch[2].SecondsOffset, 300) << "spaced, its fire time held at the clock's end";
+  EXPECT_EQ(batch[2].FinalFireTime(), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(NotificationsTest, TheOtherFeaturesAddTheirRemindersOnlyWhenTheirRulesHold) {

@@ -225,6 +225,61 @@ TEST(LayoutGroups, AColumnOfTextsFitsItsHeightAndAGridFillsRowsFromTheUpperLeft)
              {560, 1010, 100, 50});
 }
 
+// The frame's layout reaches every group and fitter of a canvas's tree wherever it stands (deep
+// under plain objects, inside a nested canvas, nested in another group, made or enabled later), and
+// none on an inactive branch or that is disabled.
+TEST(LayoutGroups, TheFramesLayoutReachesEachGroupAndFitterOfTheTreeThatIsActiveAndEnabled) {
+  UIScene scene;
+  platform::GameObject* canvas = scene.Canvas("Canvas");
+  const auto row = [&](const std::string& name, platform::GameObject& parent) {
+    RectTransform* rect = scene.Centred(name, parent, {}, {300, 100});
+    auto* group = rect->gameObject().AddComponent<platform::HorizontalLayoutGroup>();
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    // The first child at the left edge, 40 px wide: centred at 20 - 150 from the row's centre.
+    scene.Centred(name + "/A", rect->gameObject(), {}, {40, 20});
+    return group;
+  };
+  const auto placedAtLeft = [](const platform::HorizontalLayoutGroup* group) {
+    const RectTransform* first = group->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
+    return first->anchoredPosition().x == 20.0f && first->anchorMin().x == 0.0f;
+  };
+  RectTransform* plain = scene.Centred("Plain", *canvas, {}, {600, 600});
+  RectTransform* deeper = scene.Centred("Deeper", plain->gameObject(), {}, {600, 600});
+  auto* deep = row("Deep", deeper->gameObject());
+  auto* outer = row("Outer", *canvas);
+  auto* inner = row("Inner", outer->gameObject());
+  platform::GameObject* nestedCanvas = scene.Canvas("Nested", 1, canvas);
+  auto* inNested = row("InNested", *nestedCanvas);
+  RectTransform* hidden = scene.Centred("Hidden", *canvas, {}, {600, 600});
+  auto* onHidden = row("OnHidden", hidden->gameObject());
+  hidden->gameObject().SetActive(false);
+  auto* disabled = row("Disabled", *canvas);
+  disabled->SetEnabled(false);
+  RectTransform* fitted = scene.Centred("Fitted", deeper->gameObject(), {}, {10, 10});
+  fitted->gameObject().AddComponent<platform::LayoutElement>()->preferredWidth = 70;
+  fitted->gameObject().AddComponent<platform::ContentSizeFitter>()->horizontalFit =
+      platform::ContentSizeFitter::FitMode::PreferredSize;
+  scene.Frames();
+
+  EXPECT_TRUE(placedAtLeft(deep));
+  EXPECT_TRUE(placedAtLeft(outer));
+  EXPECT_TRUE(placedAtLeft(inner));
+  EXPECT_TRUE(placedAtLeft(inNested));
+  EXPECT_FALSE(placedAtLeft(onHidden)) << "an inactive branch is not laid out";
+  EXPECT_FALSE(placedAtLeft(disabled)) << "a disabled group places nothing";
+  EXPECT_EQ(fitted->sizeDelta().x, 70.0f);
+
+  // Made, shown or enabled later: laid out from the next frame.
+  auto* later = row("Later", deeper->gameObject());
+  hidden->gameObject().SetActive(true);
+  disabled->SetEnabled(true);
+  scene.Frames();
+  EXPECT_TRUE(placedAtLeft(later));
+  EXPECT_TRUE(placedAtLeft(onHidden));
+  EXPECT_TRUE(placedAtLeft(disabled));
+}
+
 TEST(TextLabelMarkup, RichTextShowsWithoutItsTags) {
   const struct {
     const char* text;

@@ -1,8 +1,9 @@
 // The remote-save dialogs in front of a real first link (the loopback server and store): the
 // save-found dialog's texts, the two retrieval confirmations and each way out of them, the brand-new
 // game that takes the remote save without asking, the upload choice with its confirmation, and the
-// connected message whose gem gift is credited once, when its dialog closes. The generic one- and
-// two-button dialogs are the game's; here their definitions' callbacks stand for their buttons.
+// connected message whose gem gift is credited once, saved with its mark before its dialog closes.
+// The generic one- and two-button dialogs are the game's; here their definitions' callbacks stand
+// for their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "economy/OwnWallet.h"
+#include "save/facade/QVSaveLoad.h"
 #include "support/DialogScene.h"
 #include "support/OwnPopupQueue.h"
 #include "support/PreferenceStoreDouble.h"
@@ -200,7 +202,14 @@ TEST_F(CloudDialogsTest, ABrandNewLocalGameTakesTheRemoteSaveWithoutAsking) {
                                                      "retrieve_success"}));
 }
 
-TEST_F(CloudDialogsTest, UploadingTheLocalGameGivesTheGemsOnceWhenTheGiftDialogClosesThenOverwrites) {
+TEST_F(CloudDialogsTest, UploadingTheLocalGameGivesTheGemsOnceWithTheGiftAndOverwritesWhenItsDialogCloses) {
+  // The player file the gift's set carries (its gems are the test's own wallet's).
+  beforeSecondDevice = [this] {
+    secondDevice.emplace();
+    preferences = &store;
+    QVSaveLoad::SetSaveAccessor(QVSaveLoad::kPlayerDataFile,
+                                [] { return facade_test::FacadeFixture::Number("_playerData", 99); });
+  };
   Modal_CloudSaveFound* found = LinkAndShow();
   ASSERT_NE(found, nullptr) << FunnelDetails("deactivate");
   found->Event_ButtonPress_KeepLocalSave();
@@ -223,10 +232,15 @@ TEST_F(CloudDialogsTest, UploadingTheLocalGameGivesTheGemsOnceWhenTheGiftDialogC
         one && one->HeaderText == "Script/CloudSave_FirstTimeGems_Received_Header")
       gift = one;
   ASSERT_TRUE(gift) << "the gift dialog";
-  EXPECT_TRUE(QVCloudSaveBonus::CollectedFirstTimeGemBonus(store));
   RunFor(1.0);
+  // The gems come with the gift and are saved with its collected mark, locally only.
+  EXPECT_TRUE(QVCloudSaveBonus::CollectedFirstTimeGemBonus(store));
+  EXPECT_TRUE(store.flags.at(QVCloudSaveBonus::kCollectedPreference)) << "the preference follows the saved set";
   EXPECT_EQ(Writes().size(), writes);
-  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), gems);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), gems + 25);
+  const Rows saved = LocalRows();
+  ASSERT_TRUE(saved.contains("CloudSaveGift"));
+  EXPECT_EQ(saved.at("CloudSaveGift"), R"({"0":true,"1":25})");
   gift->CloseCallback();
   gift->CloseCallback();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), gems + 25) << "credited once";
@@ -259,6 +273,28 @@ TEST_F(CloudDialogsTest, WithTheGiftCollectedBeforeTheOverwriteStartsAtOnce) {
                                        << " active " << manager->IsActive() << " busy " << manager->IsBusy()
                                        << ::testing::PrintToString(FoundEvents());
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), gems);
+}
+
+TEST_F(CloudDialogsTest, WhileThePlayerFileCannotBeSavedNoGiftIsGivenOrMarkedAndTheOverwriteStartsAtOnce) {
+  // No player file to save the gems in (the fixture installs none).
+  Modal_CloudSaveFound* found = LinkAndShow();
+  ASSERT_NE(found, nullptr) << FunnelDetails("deactivate");
+  found->Event_ButtonPress_KeepLocalSave();
+  Modal_CloudSaveUploadChoice* choice = Up<Modal_CloudSaveUploadChoice>();
+  ASSERT_NE(choice, nullptr);
+  choice->Event_ButtonPress_Upload();
+  auto confirmation = Queued<ModalDialog2ButtonDefinition_UGUI>();
+  ASSERT_TRUE(confirmation);
+  const std::size_t writes = Writes().size();
+  const auto gems = Currencies::GetCurrencyAmount(CurrencyID::Premium);
+  confirmation->ConfirmCallback();
+  for (const auto& definition : PopupManager::Queue())
+    if (auto one = std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(definition))
+      EXPECT_NE(one->HeaderText, "Script/CloudSave_FirstTimeGems_Received_Header") << "no gift dialog";
+  ASSERT_TRUE(WaitForOverride(writes)) << FunnelDetails("deactivate");
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), gems);
+  EXPECT_FALSE(QVCloudSaveBonus::CollectedFirstTimeGemBonus(store)) << "the gift stays for a later connection";
+  EXPECT_FALSE(LocalRows().contains("CloudSaveGift"));
 }
 
 TEST_F(CloudDialogsTest, DoNotUploadKeepsTheLocalGameAndDisconnects) {

@@ -107,7 +107,7 @@ TEST_F(QuorAnalyticsAdapterTest, AMissingOrMistypedSettingLeavesTheAdapterNotRea
 }
 
 // Started, the adapter starts the SDK with the user id and the configured buffer, and forwards
-// every event, its null parameters left out.
+// every event, its null parameters kept as null in their place.
 TEST_F(QuorAnalyticsAdapterTest, StartedItStartsTheSdkAndForwardsEvents) {
   auto adapter = Make();
   adapter->Start();
@@ -115,11 +115,17 @@ TEST_F(QuorAnalyticsAdapterTest, StartedItStartsTheSdkAndForwardsEvents) {
   EXPECT_EQ(GA::Config()->UserUniqueId(), std::optional<std::string>("user-7"));
   EXPECT_EQ(GA::Config()->GetBufferType(), BufferType::AsyncThreadOptimized_WithTULMA4275Fix);
   adapter->AddConfigFromContext("variant", [] { return std::optional<std::string>("b"); });
+  adapter->AddConfigFromContext("test", [] { return std::optional<std::string>(); });
   adapter->TrackEvent("level_up", AnalyticsEventData{{"level", std::string("4")}, {"none", std::nullopt}});
   EXPECT_EQ(Drain(), (Names{"i", "l", "post_login", "level_up"}));
   EXPECT_EQ(PayloadOf(sender.sent[3], "level"), "4");
-  EXPECT_EQ(PayloadOf(sender.sent[3], "none"), "<none>");
   EXPECT_EQ(PayloadOf(sender.sent[3], "variant"), "b");
+  ASSERT_TRUE(sender.sent[3].p);
+  const EventMap::Value* none = sender.sent[3].p->FindValue("none");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(*none, std::nullopt);
+  EXPECT_NE(sender.sent[3].ToJson().find(R"("p":{"level":"4","none":null,"variant":"b","test":null,"o":)"), std::string::npos)
+      << sender.sent[3].ToJson();
   EXPECT_TRUE(preferences.GetBool("TULMA_4275_cleanup_completed", false));
 }
 

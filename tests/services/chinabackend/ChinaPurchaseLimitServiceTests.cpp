@@ -32,6 +32,7 @@ class ChinaPurchaseLimitServiceTest : public testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(backend.Start("127.0.0.1", 0, &error)) << error;
+    loginToken = backend.IssuePartnerToken("partner-42");
     engine.Advance(0.02);
   }
   void TearDown() override { backend.Stop(); }
@@ -39,6 +40,7 @@ class ChinaPurchaseLimitServiceTest : public testing::Test {
   std::unique_ptr<ChinaPurchaseLimitService> NewService(float timeout = kTimeoutSeconds) {
     auto service = std::make_unique<ChinaPurchaseLimitService>(Partner(), backend.BaseUrl(), nullptr, timeout);
     service->SetUICallback([this](const ErrorDescription& error) { dialogs.push_back(error); });
+    service->SetLoginToken([this] { return loginToken; });
     return service;
   }
 
@@ -81,6 +83,7 @@ class ChinaPurchaseLimitServiceTest : public testing::Test {
   loopback::ChinaBackendModule backend{loopback::ChinaBackendModule::Options{}};
   std::vector<ErrorDescription> dialogs;
   bool busyWhileSent = false;
+  std::string loginToken;  // the partner's login token of "partner-42"
 };
 
 TEST_F(ChinaPurchaseLimitServiceTest, AnswersGiveTheCountOrTheStatusTextOfTheFailure) {
@@ -156,6 +159,40 @@ TEST_F(ChinaPurchaseLimitServiceTest, TheModuleCountsAgainstItsOwnCapAndRefusesP
   EXPECT_NE(requests[0].rpcPayload.find("quantity=1 clientLimit=50"), std::string::npos);
   EXPECT_EQ(requests[0].idHash, loopback::SecretHash("partner-42"));
   EXPECT_EQ(requests[3].path, "/game/counter/get");
+}
+
+TEST_F(ChinaPurchaseLimitServiceTest, OnlyThePlayerTheLoginTokenNamesIsCountedAndAnyOtherTokenIsRefused) {
+  const auto owned = NewService();
+  ChinaPurchaseLimitService& service = *owned;
+  ASSERT_EQ(Run(service, Inc("Nests")).status, "ok");
+  struct Case {
+    const char* name;
+    std::string token;
+  };
+  const std::vector<Case> cases = {
+      {"no token", ""},
+      {"a forged token", "70617274.00.deadbeef"},
+      {"another player's token", backend.IssuePartnerToken("partner-43")},
+      {"a token signed by another back end", loopback::ChinaBackendModule({}).IssuePartnerToken("partner-42")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loginToken = c.token;
+    backend.Record().Clear();
+    for (const bool increment : {true, false}) {
+      const Answer answer = increment ? Run(service, Inc("Nests")) : Run(service, Get("Nests"));
+      EXPECT_EQ(answer.calls, 1);
+      EXPECT_EQ(answer.count, 0);
+      // An increment's refusal is a "failure"; a read's names the refusal.
+      EXPECT_EQ(answer.status, increment ? "failure" : "1090001: INVALID_CREDENTIALS");
+    }
+    const std::vector<loopback::RecordedRequest> requests = backend.Record().Entries();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const loopback::RecordedRequest& request : requests) EXPECT_EQ(request.status, 401);
+    EXPECT_EQ(backend.Count("partner-42", "Nests"), 1) << "nothing counted";
+    EXPECT_EQ(backend.Count("partner-43", "Nests"), 0);
+  }
+  EXPECT_TRUE(dialogs.empty()) << "a refusal of the token is no limit dialog";
 }
 
 TEST_F(ChinaPurchaseLimitServiceTest, AStalledRequestEndsInAnErrorAndIsNotRetried) {

@@ -80,6 +80,7 @@ class CRMServiceTest : public ::testing::Test {
     settings.appId = "ashvalecna";
     settings.appVersion = "1.4.2";
     settings.platform = "android";
+    settings.accountToken = [] { return std::string("token-of-player-7"); };
   }
   void TearDown() override {
     server.Stop();
@@ -113,7 +114,11 @@ class CRMServiceTest : public ::testing::Test {
   }
 
   platform::Engine engine;
-  loopback::CRMModule server{{{}, {}, kSecret}};
+  // The account service's word on the one token the test player holds.
+  loopback::CRMModule server{{{}, {}, kSecret, [](const std::string& token) -> std::optional<loopback::VerifiedToken> {
+                                if (token != "token-of-player-7") return std::nullopt;
+                                return loopback::VerifiedToken{"acc-7", "player-7"};
+                              }}};
   StaticUser user;
   CRMServiceSettings settings;
   std::shared_ptr<RecordingCode> stones = std::make_shared<RecordingCode>("ashvale_stone", true);
@@ -131,9 +136,11 @@ TEST_F(CRMServiceTest, ACodeReachesTheHandlerOfItsProductOnceAndItsAnswerDecides
   };
   const Case cases[] = {
       {"STONES-500", kSecret, "success", 1},  // the stone handler grants it
-      {"STONES-500", kSecret, "error", 1},    // redeemed before: the server refuses it
-      {"PACK-1", kSecret, "error", 1},        // the coin handler refuses it
-      {"NO-SUCH-CODE", kSecret, "error", 1},  // unknown to the server
+      // A repeat: the server answers the first grant again and the handler decides (the game's
+      // ledger refuses a code it granted).
+      {"STONES-500", kSecret, "success", 2},
+      {"PACK-1", kSecret, "error", 2},        // the coin handler refuses it
+      {"NO-SUCH-CODE", kSecret, "error", 2},  // unknown to the server
   };
   std::unique_ptr<CRMService> service = MakeService();
   for (const Case& c : cases) {
@@ -141,13 +148,104 @@ TEST_F(CRMServiceTest, ACodeReachesTheHandlerOfItsProductOnceAndItsAnswerDecides
     EXPECT_EQ(Redeem(*service, c.code), c.outcome);
     EXPECT_EQ(stones->got.size(), c.stonesGot);
   }
-  ASSERT_EQ(stones->got.size(), 1u);
+  ASSERT_EQ(stones->got.size(), 2u);
   EXPECT_EQ(stones->got[0].amount, 500);
   EXPECT_EQ(stones->got[0].code, "STONES-500");
+  EXPECT_EQ(stones->got[1].amount, 500);
   EXPECT_EQ(refusing->got.size(), 1u);
   EXPECT_TRUE(iap->got.empty());
   // The codes reach the record only as hashes.
   for (const auto& entry : server.Record().Entries()) EXPECT_EQ(entry.rpcPayload.find("STONES"), std::string::npos);
+}
+
+// A journal that writes at once (or fails to) and records what it was told.
+class RecordingJournal final : public ICRMRedeemCodeJournal {
+ public:
+  void Begin(const std::string& code, std::function<void(bool written)> written) override {
+    begun.push_back(code);
+    written(writes);
+  }
+  void Refused(const std::string& code) override { refused.push_back(code); }
+  bool writes = true;
+  std::vector<std::string> begun;
+  std::vector<std::string> refused;
+};
+
+class CRMServiceJournalTest : public CRMServiceTest {
+ protected:
+  void SetUp() override {
+    CRMServiceTest::SetUp();
+    CRMService::SetCodeJournal(journal);
+  }
+  void TearDown() override {
+    CRMService::SetCodeJournal(nullptr);
+    CRMServiceTest::TearDown();
+  }
+  std::shared_ptr<RecordingJournal> journal = std::make_shared<RecordingJournal>();
+};
+
+TEST_F(CRMServiceJournalTest, ACodeIsWrittenBeforeItGoesAndOnlyTheServicesNoEndsIt) {
+  struct Case {
+    const char* code;
+    bool written;        // the journal could write the pending code
+    bool reachable;      // the service answers
+    const char* outcome;
+    bool sent;
+    bool refused;        // the pending code is dropped by the service (a grant drops it itself)
+  };
+  const Case cases[] = {
+      {"STONES-500", true, true, "success", true, false},
+      {"NO-SUCH-CODE", true, true, "error", true, true},   // unknown to the service
+      {"PACK-1", true, true, "error", true, true},         // its handler refuses the grant
+      {"STONES-500", false, true, "error", false, false},  // not written: not sent
+      {"STONES-500", true, false, "error", true, false},   // no answer: pending for a retry
+  };
+  std::unique_ptr<CRMService> service = MakeService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.written ? "" : " unwritten") + (c.reachable ? "" : " unreachable"));
+    journal->begun.clear();
+    journal->refused.clear();
+    journal->writes = c.written;
+    if (!c.reachable) server.Stop();
+    const int before = server.Record().Count("/redeem/code");
+    EXPECT_EQ(Redeem(*service, c.code), c.outcome);
+    EXPECT_EQ(journal->begun, std::vector<std::string>{c.code});
+    EXPECT_EQ(server.Record().Count("/redeem/code") - before, c.sent && c.reachable ? 1 : 0);
+    EXPECT_EQ(journal->refused, c.refused ? std::vector<std::string>{c.code} : std::vector<std::string>{});
+  }
+  EXPECT_EQ(stones->got.size(), 1u);
+}
+
+TEST_F(CRMServiceJournalTest, AResumedCodeGetsItsFirstGrantWithoutBeingWrittenAgain) {
+  std::unique_ptr<CRMService> service = MakeService();
+  ASSERT_EQ(Redeem(*service, "STONES-500"), "success");
+  // The answer was lost to the game: a later start sends the pending code again.
+  std::string outcome;
+  service->ResumeRedeemPromoCode("STONES-500", [&] { outcome = "success"; }, [&] { outcome = "error"; });
+  Pump([&] { return !outcome.empty(); });
+  EXPECT_EQ(outcome, "success");
+  EXPECT_EQ(journal->begun.size(), 1u);
+  ASSERT_EQ(stones->got.size(), 2u);
+  EXPECT_EQ(stones->got[1].amount, stones->got[0].amount);
+  EXPECT_EQ(stones->got[1].product, stones->got[0].product);
+  EXPECT_TRUE(journal->refused.empty());
+}
+
+TEST_F(CRMServiceTest, ACallWithoutThePlayersTokenIsRefusedAndChangesNothing) {
+  for (const char* token : {"", "token-of-player-8"}) {
+    SCOPED_TRACE(token);
+    settings.accountToken = [token] { return std::string(token); };
+    std::unique_ptr<CRMService> service = MakeService();
+    EXPECT_EQ(Redeem(*service, "STONES-500"), "error");
+    std::optional<bool> accepted;
+    service->ValidateRedeemGift({"gift-1"}, [&](bool answered) { accepted = answered; });
+    Pump([&] { return accepted.has_value(); });
+    EXPECT_EQ(accepted, false);
+  }
+  EXPECT_TRUE(stones->got.empty());
+  EXPECT_EQ(server.RedeemedCount("player-7"), 0u);
+  EXPECT_TRUE(server.Delivered("player-7").empty());
+  for (const auto& entry : server.Record().Entries()) EXPECT_EQ(entry.status, 401);
 }
 
 TEST_F(CRMServiceTest, AnAnswerSignedWithAnotherSecretGrantsNothing) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AnalyticsEventData.h"
+#include "app/AshvaleAppConfig.h"
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -59,7 +60,9 @@
 #include "game/Level.h"
 #include "game/QVCinematicController.h"
 #include "net/Logger.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -339,14 +342,63 @@ void OnDragonPowerIncreased(Events::SystemEvent) {
 }
 void OnVireqUpdated(Events::SystemEvent) { RoyalPassConfigManager::OnVireqUpdated(); }
 
-// Once a frame: the counted actions' save, and the fetch schedule once the game data has loaded.
-void OnFrame() {
+// The progress the counted actions move (a quest's count, merge by merge) is written at the game's
+// own save rhythm rather than once per action: while some is pending, once per auto-save interval of
+// play (the level's timed save), when a scene change starts, and at once when the application pauses
+// or quits. Every other save of the season (a quest started or claimed, a reward, the gold pass and a
+// store grant) is written when it happens.
+double& PendingProgressSeconds() {
+  static double seconds = 0.0;
+  return seconds;
+}
+
+// Writes the pending progress when the application quits, which the pause listeners are not told of.
+// Kept on the scene-independent host object.
+class PendingProgressQuitSave final : public platform::Component {
+ public:
+  PendingProgressQuitSave() : platform::Component(platform::Ticks::None) {}
+
+ protected:
+  void OnApplicationQuit() override { RoyalPassProgressManager::SaveIfDirty(); }
+};
+
+void KeepQuitSave() {
+  static platform::Handle<PendingProgressQuitSave> saver;
+  if (saver.Get()) return;
+  if (SceneAttachment* host = SceneAttachment::GetInstance()) {
+    platform::GameObject& object = host->gameObject();
+    PendingProgressQuitSave* found = object.GetComponent<PendingProgressQuitSave>();
+    saver = found ? found : object.AddComponent<PendingProgressQuitSave>();
+  }
+}
+
+void SavePendingProgressWhenDue() {
+  if (!RoyalPassProgressManager::IsDirty()) {
+    PendingProgressSeconds() = 0.0;
+    return;
+  }
+  KeepQuitSave();
+  const platform::Engine* engine = platform::Engine::Current();
+  PendingProgressSeconds() += engine ? engine->clock().unscaledDeltaTime() : 0.0;
+  if (PendingProgressSeconds() < static_cast<double>(AshvaleAppConfig::AUTO_SAVE_INTERVAL()) &&
+      !GameRoot::IsChangingScenes && !GameRoot::IsShuttingDown)
+    return;
+  PendingProgressSeconds() = 0.0;
   RoyalPassProgressManager::SaveIfDirty();
+}
+
+// Once a frame: the counted actions' save when due, and the fetch schedule once the game data has
+// loaded.
+void OnFrame() {
+  SavePendingProgressWhenDue();
   if (Game::IsLoaded() && !RoyalPassManager::IsWaitAndFetchRunning()) RoyalPassManager::WaitAndFetchSeasonConfig();
 }
 
 void OnPause(bool paused) {
-  if (paused) RoyalPassManager::StopWaitAndFetchSeasonConfig();
+  if (!paused) return;
+  RoyalPassManager::StopWaitAndFetchSeasonConfig();
+  PendingProgressSeconds() = 0.0;
+  RoyalPassProgressManager::SaveIfDirty();
 }
 
 const SceneAttachment::UpdateListener& FrameListener() {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInteger.h"
+
 namespace ashvale {
 
 namespace {
@@ -15,7 +17,7 @@ Json TextOrNull(const std::optional<std::string>& text) { return text ? Json(*te
 Json MapOrNull(const std::optional<EventMap>& map) {
   if (!map) return nullptr;
   Json object = Json::object();
-  for (const auto& [key, value] : map->Entries()) object[key] = value;
+  for (const auto& [key, value] : map->Entries()) object[key] = TextOrNull(value);
   return object;
 }
 
@@ -32,8 +34,9 @@ bool ReadMap(const Json& value, std::optional<EventMap>& out) {
   if (!value.is_object()) return false;
   EventMap map;
   for (const auto& [key, entry] : value.items()) {
-    if (!entry.is_string()) return false;
-    map.Set(key, entry.get<std::string>());
+    std::optional<std::string> text;
+    if (!ReadText(entry, text)) return false;
+    map.Set(key, std::move(text));
   }
   out = std::move(map);
   return true;
@@ -59,7 +62,10 @@ std::optional<Event> Event::FromJson(std::string_view json) {
   Event event;
   const auto t = object.find("t");
   if (t == object.end() || !t->is_number_integer()) return std::nullopt;
-  event.t = t->get<std::int64_t>();
+  // A number past the signed range (an unsigned JSON number) is no creation time.
+  const std::optional<std::int64_t> created = JsonIntegerOf<std::int64_t>(*t);
+  if (!created) return std::nullopt;
+  event.t = *created;
   for (const auto& [key, field] : {std::pair<const char*, std::optional<std::string>*>{"u", &event.u},
                                    {"a", &event.a},
                                    {"e", &event.e}}) {

@@ -21,7 +21,8 @@ struct Event {
   std::optional<EventMap> d;     // event details
   std::optional<EventMap> p;     // payload; none for install and login events
 
-  // Compact JSON, keys t, u, a, e, s, d, p in that order, unset fields as null.
+  // Compact JSON, keys t, u, a, e, s, d, p in that order, unset fields and null map values as null,
+  // each map's entries in their order.
   std::string ToJson() const;
   // The same form back; none for text that is not it.
   static std::optional<Event> FromJson(std::string_view json);

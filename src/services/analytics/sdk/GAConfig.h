@@ -27,7 +27,8 @@ class GAConfig {
   static constexpr const char* AnalyticsEventPayloadValueClientOnline = "1";
   static constexpr const char* AnalyticsEventPayloadKeyEventCreateTimestamp = "t";
 
-  using PayloadFunction = std::function<std::string()>;
+  // A payload addition's value at the time an event is built; none writes the field as null.
+  using PayloadFunction = std::function<std::optional<std::string>()>;
 
   // The base addresses come from the settings; the environment is Production either way.
   explicit GAConfig(const SdkSettings& settings, bool setEnvironmentAutomatically = false);

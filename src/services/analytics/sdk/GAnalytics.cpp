@@ -304,13 +304,15 @@ Event GAnalytics::GetAttributionEvent(const std::string& attributionId, const st
 
 void GAnalytics::SendEvent(const Event& event) {
   if (!m_buffer || m_terminated) return;
-  m_logger.Info("Sending event: {0}", event.ToJson());
+  // The event's text is built only for a line that is written.
+  if (m_logger.IsLoggable(LogLevel::Info)) m_logger.Info("Sending event: {0}", event.ToJson());
   m_buffer->Send(event);
 }
 
 void GAnalytics::SendAttribution(const Event& event) {
   if (!m_buffer || m_terminated || !event.e) return;
-  m_logger.Info("Sending attribution: {0}", event.ToJson());
+  // The event's text is built only for a line that is written.
+  if (m_logger.IsLoggable(LogLevel::Info)) m_logger.Info("Sending attribution: {0}", event.ToJson());
   m_buffer->Send(event);
 }
 

@@ -37,7 +37,7 @@ void HttpAdapter::SendAttribution(const GAConfig& config, const Event& event, Ca
 platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std::uint8_t> body,
                                                 std::chrono::milliseconds timeout, Callback onSuccess,
                                                 FailureCallback onFailure) {
-  // The request adds no headers of its own.
+  // The request adds no headers of its own. Its answer is held to the transport's default cap.
   auto request = std::make_unique<platform::WWW>(std::move(url), std::move(body), platform::HeaderMap{});
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   bool timedOut = false;
@@ -65,9 +65,10 @@ platform::Routine HttpAdapter::SendEventRequest(std::string url, std::vector<std
   const int status = GetStatusCode(headers);
   Log().Warn("There was an error sending event, event will be buffered in local storage. Details: {0} Code: {1}",
              error, status);
-  // An answer that is not a server error refuses this event; no answer or a server error says
-  // nothing about it.
-  const bool answered = status != 0 || (error.empty() && !request->text().empty());
+  // An answer that is not a server error refuses this event; no answer, an answer too long to read
+  // or a server error says nothing about it.
+  const bool answered =
+      !platform::IsBodyTooLargeError(error) && (status != 0 || (error.empty() && !request->text().empty()));
   const bool refused = answered && (status == 0 || status < 500);
   if (onFailure) onFailure(refused ? SendFailure::Refused : SendFailure::Unreachable);
 }

@@ -16,8 +16,9 @@ class Logger;
 struct Event;
 
 // Why an upload failed: the service could not be reached or was not able to take it (no answer,
-// a time-out, a server error status), or it answered and did not accept this event (a client
-// error status, a body other than "ok"). Only a refusal says anything about the event itself.
+// a time-out, an answer past the transport's length cap, a server error status), or it answered
+// and did not accept this event (a client error status, a body other than "ok"). Only a refusal
+// says anything about the event itself.
 enum class SendFailure { Unreachable, Refused };
 
 // Uploads one event per request to the analytics service and reports whether it was accepted.

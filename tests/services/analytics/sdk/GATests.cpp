@@ -127,6 +127,25 @@ TEST_F(GATest, InitTwiceKeepsTheFirstAndCallsBeforeInitDoNothing) {
   EXPECT_EQ(GA::Instance(), nullptr);
 }
 
+// The line of each sent event, with the event's text, is written only where the SDK's logger admits
+// Info; below it the event still goes out.
+TEST_F(GATest, TheSentEventsLineIsWrittenOnlyWhenItsLevelIsOn) {
+  Start();
+  Drain();
+  Logger& logger = Logger::Factory::Create<GAnalytics>();
+  for (const LogLevel level : {LogLevel::Warn, LogLevel::Info}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    logger.SetLevel(level);
+    sender.sent.clear();
+    testing_support::LogCapture log;
+    GA::TrackEvent("level_logged", EventMap{{"k", "v"}});
+    EXPECT_EQ(log.Contains("Sending event: "), level == LogLevel::Info);
+    EXPECT_EQ(log.Contains("level_logged"), level == LogLevel::Info);
+    EXPECT_FALSE(Drain().empty());
+  }
+  logger.SetLevel(Logger::DefaultLogLevel);
+}
+
 // A tracked event carries its parameters and the SDK's own "o" and "t"; a call from another thread
 // hops to the main thread and waits for it.
 TEST_F(GATest, TrackEventFromAnotherThreadRunsOnTheMainThread) {

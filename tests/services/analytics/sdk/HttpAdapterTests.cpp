@@ -115,7 +115,8 @@ TEST_F(HttpAdapterTest, IdMappingEventsGoToTheirOwnPathAndOthersToTheRoot) {
   EXPECT_EQ(entries[1].path, "/");
   // The collector keeps which fields an id mapping carries, never the ids in them.
   EXPECT_EQ(entries[0].rpcPayload, "fields=o,t");
-  EXPECT_EQ(entries[1].rpcPayload, "");
+  EXPECT_EQ(entries[1].rpcPayload,
+            R"(shape={"t":0,"u":null,"a":null,"e":"","s":null,"d":{"ev":"","app_version":""},"p":{"o":"","t":""}})");
   Event mapping = Custom("id_mapping");
   mapping.p = EventMap{{"afid", "1767225600000-5203918846126703912"}, {"idfa", ""}};
   EXPECT_EQ(Send(config, mapping), "success");

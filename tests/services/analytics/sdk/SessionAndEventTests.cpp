@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -219,6 +221,61 @@ TEST_F(SdkTest, PayloadOrderCollisionAndGoldenJson) {
   EXPECT_EQ(nulls.ToJson(), R"({"t":0,"u":null,"a":null,"e":null,"s":null,"d":null,"p":null})");
   EXPECT_EQ(Event::FromJson(R"({"t":"x"})"), std::nullopt);
   EXPECT_EQ(Event::FromJson(R"({"t":1,"p":{"o":1}})"), std::nullopt);
+}
+
+// A null parameter (or payload addition) keeps its key and place through the build and the JSON
+// form, as null, and reads back the same; a caller's "o" or "t" is refused even when null.
+TEST_F(SdkTest, ANullParameterIsWrittenAsNullInItsPlace) {
+  auto store = Store();
+  Session session(*store);
+  GAConfig config(kSettings);
+  config.SetApplicationId("ashvale").SetApplicationVersion("2.1.0");
+  config.AddToPayload("store", [] { return std::optional<std::string>(); });
+  const Event event = EventFactory::CreateEvent(
+      session, EventType::Event, EventMap{{"level", std::nullopt}, {"gems", "5"}, {"season", std::nullopt}},
+      "harvest_info", 0, config);
+  const std::string golden =
+      R"({"t":1767225600,"u":null,"a":"ashvale","e":"c","s":{"i":"1","st":"0"},"d":{"ev":"harvest_info",)"
+      R"("app_version":"2.1.0"},"p":{"level":null,"gems":"5","season":null,"store":null,"o":"1",)"
+      R"("t":"1767225600"}})";
+  EXPECT_EQ(event.ToJson(), golden);
+  const std::optional<Event> read = Event::FromJson(golden);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, event);
+  ASSERT_NE(read->p->FindValue("level"), nullptr);
+  EXPECT_EQ(*read->p->FindValue("level"), std::nullopt);
+  EXPECT_EQ(read->p->Find("level"), nullptr);
+  EXPECT_TRUE(read->p->Contains("level"));
+  EXPECT_EQ(read->p->FindValue("absent"), nullptr);
+  EXPECT_THROW(EventFactory::CreateEvent(session, EventType::Event, EventMap{{"o", std::nullopt}}, "x", 0, config),
+               std::invalid_argument);
+}
+
+// Reading refuses a creation time that is no signed 64-bit whole number (an unsigned JSON number
+// past the range must not wrap to a negative time) and a map value that is neither text nor null.
+TEST(EventJson, ReadingRefusesTimesOutsideTheRangeAndNonTextValues) {
+  struct Case {
+    const char* json;
+    std::optional<std::int64_t> t;  // none: refused
+  };
+  const Case cases[] = {
+      {R"({"t":18446744073709551615})", std::nullopt},
+      {R"({"t":9223372036854775808})", std::nullopt},
+      {R"({"t":1.5})", std::nullopt},
+      {R"({"t":"1"})", std::nullopt},
+      {R"({"u":"x"})", std::nullopt},
+      {R"({"t":1,"p":{"o":1}})", std::nullopt},
+      {R"({"t":1,"s":{"i":["1"]}})", std::nullopt},
+      {R"({"t":9223372036854775807})", INT64_MAX},
+      {R"({"t":-9223372036854775808})", INT64_MIN},
+      {R"({"t":1767225600,"p":{"o":null}})", 1767225600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::optional<Event> event = Event::FromJson(c.json);
+    ASSERT_EQ(event.has_value(), c.t.has_value());
+    if (event) EXPECT_EQ(event->t, *c.t);
+  }
 }
 
 TEST_F(SdkTest, ACallersOOrTFailsTheBuild) {
