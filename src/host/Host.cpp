@@ -126,6 +126,8 @@ std::filesystem::path& PartnerScriptSlot() {
 HostSession* s_session = nullptr;
 // The compliance dialogs' canvas content while one of them (or its spinner) shows.
 constexpr const char* kComplianceDialogsPath = "ComplianceCanvas/Root";
+// The terms dialog of the first scene.
+constexpr const char* kTermsDialogPath = "TermsCanvas/ModalChineseTOS(Clone)";
 // Seconds of frames the save before quitting may take to be written.
 constexpr double kQuitSaveSeconds = 10.0;
 // A reading of the clock as the log shows it: "2027-01-02T19:00:00Z".
@@ -781,13 +783,15 @@ int RunHost(const HostOptions& options) {
                                     (in ? parsed.message : std::string("it cannot be read")));
       return 1;
     }
-    touches.emplace(std::move(*parsed.script), ScreenPointOfScriptPoint, [&engine] {
+    touches.emplace(std::move(*parsed.script), ScreenPointOfScriptPoint, [&engine, &options] {
       const ashvale::Game* game = ashvale::Game::Instance();
       const bool playing =
           game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
       // The compliance dialogs may come before the game is loaded: a player answers them there.
       const bool complianceDialog = platform::UIDump::FindObject(engine, kComplianceDialogsPath) != nullptr;
-      return playing || ashvale::WorldMapManager::ReadyForTouches() || complianceDialog;
+      // So may the terms dialog of the first scene, when the host leaves it to the script.
+      const bool termsDialog = options.termsAsk && platform::UIDump::FindObject(engine, kTermsDialogPath) != nullptr;
+      return playing || ashvale::WorldMapManager::ReadyForTouches() || complianceDialog || termsDialog;
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
@@ -814,6 +818,7 @@ int RunHost(const HostOptions& options) {
 
   HostSession session(options.autoPlay, options.dataDir / HostSession::kRouteFileName,
                       options.touchScript.empty() ? HostSession::Screens::Session : HostSession::Screens::Script);
+  session.SetAnswersTheTerms(!options.termsAsk);
   s_session = &session;
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);

@@ -41,6 +41,9 @@ struct HostOptions {
   // A file of timed touches played by the touch device once play starts in a level or on the world
   // map; empty: none.
   std::filesystem::path touchScript;
+  // The terms dialog at start is answered by the touch script (or left open), not by the host, which
+  // otherwise taps its OK as a player who accepts the terms.
+  bool termsAsk = false;
   // Seconds of play a touch script's await may wait for its object; past them the run ends (saved
   // as at its end) with kScriptTimeoutExitCode. None: an await waits as long as the run lasts.
   std::optional<double> scriptTimeout;

@@ -183,7 +183,7 @@ void HostSession::OnGameAction(GameActionTypeID action, DrawnObject*, std::int32
 }
 
 void HostSession::BeforeFrame(double dt) {
-  AcceptTheTerms();
+  if (m_answersTheTerms) AcceptTheTerms();
   Game* game = Game::Instance();
   if (!game) return;
   // A camp errand under way plays its own touches; nothing else of the session acts meanwhile.

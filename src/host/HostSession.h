@@ -90,6 +90,10 @@ class HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
+  // Whether the session answers the terms dialog at start (as a player who accepts them), or leaves
+  // it to the touch script (--terms ask).
+  void SetAnswersTheTerms(bool answers) { m_answersTheTerms = answers; }
+
   // Called before every frame, with the frame's step in game seconds.
   void BeforeFrame(double dt = 0.1);
   // The run is ending: the auto-play stops.
@@ -237,6 +241,7 @@ class HostSession {
   int m_goalsCompleted = 0;
   int m_autoSaves = 0;
   int m_quitSaves = 0;
+  bool m_answersTheTerms = true;
 };
 
 // The wallet as one line: "Emblems 95, Stone 0, ...".

@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
   cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
       ->check(CLI::ExistingFile);
+  std::string terms = "accept";
+  cli.add_option("--terms", terms,
+                 "How the terms dialog at start is answered: accept (the host taps OK, as a player who accepts them) "
+                 "or ask (it is left to the touch script)")
+      ->check(CLI::IsMember({"accept", "ask"}));
   double scriptTimeout = 0.0;
   auto* scriptTimeoutOption =
       cli.add_option("--script-timeout", scriptTimeout,
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
   options.echoLog = !quiet;
   options.touchScript = touchScript;
   if (*scriptTimeoutOption) options.scriptTimeout = scriptTimeout;
+  options.termsAsk = terms == "ask";
   for (const std::string& notice : partnerNotices)
     options.chinaPartnerNotices.push_back(*ashvale::host::ParseChinaPartnerNotice(notice));
   if (screenSize.size() == 2) options.screenSize = ashvale::host::HostOptions::ScreenSize{screenSize[0], screenSize[1]};

@@ -158,8 +158,12 @@ bool ABTestModule::CallerAllowed(const HttpRequest& request, const std::string& 
   entry.tokenHash = SecretHash(token);
   const std::string caller = m_callers(token);
   if (caller.empty()) return false;
-  // The test's status is the same for every player; the rest is the body's user's own.
-  return route == "test" || caller == entry.userId;
+  // Every route acts for the caller's own player: a player named in the body or the query must be
+  // that one. The status GET names none and is answered, and recorded, for the caller's player.
+  for (auto [it, end] = request.query.equal_range("userId"); it != end; ++it)
+    if (it->second != caller) return false;
+  if (route == "test" && entry.userId.empty()) entry.userId = caller;
+  return caller == entry.userId;
 }
 
 HttpResponse ABTestModule::Route(const HttpRequest& request, RecordedRequest& entry) {

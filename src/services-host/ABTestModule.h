@@ -18,9 +18,10 @@ namespace loopback {
 // module "abtest", the user id, the request body as the payload, the bearer token hashed). With a
 // state file the test's status and the players who accepted it survive a restart.
 // With a caller check every call carries the caller's game-server token as a bearer token:
-// "register" and "notify-status" are answered only to a caller signed in as the body's user, the
-// test's status to any signed-in caller, and everything else is refused with 401. Without one (a
-// module a test starts on its own) no caller is checked.
+// every route acts only for the player the caller is signed in as: "register" and "notify-status"
+// only for a body naming that user, the test's status for the caller's own player (a body or query
+// naming another is refused), and everything else is refused with 401. Without one (a module a
+// test starts on its own) no caller is checked.
 class ABTestModule {
  public:
   // The in-house user id the caller of this bearer token is signed in as; empty for a bad, stale or

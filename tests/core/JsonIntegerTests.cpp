@@ -109,6 +109,33 @@ TEST(JsonIntegerTest, DoublesBecomeIntegersOnlyWhenFiniteWholeAndInRange) {
   }
 }
 
+TEST(JsonIntegerTest, DoublesBecomeFloatsOnlyWhenFiniteAndWithinFloatsRange) {
+  constexpr auto kNone = std::nullopt;
+  constexpr double kFloatMost = std::numeric_limits<float>::max();
+  struct Case {
+    double number;
+    std::optional<float> read;
+  };
+  const Case cases[] = {
+      {1.5, 1.5f},
+      {-0.25, -0.25f},
+      {0.0, 0.0f},
+      {kFloatMost, std::numeric_limits<float>::max()},
+      {-kFloatMost, -std::numeric_limits<float>::max()},
+      {1e-30, 1e-30f},
+      {1e300, kNone},
+      {-1e300, kNone},
+      {kFloatMost * 2.0, kNone},
+      {std::numeric_limits<double>::infinity(), kNone},
+      {-std::numeric_limits<double>::infinity(), kNone},
+      {std::numeric_limits<double>::quiet_NaN(), kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(platform::FloatOfDouble(c.number), c.read);
+  }
+}
+
 TEST(JsonIntegerTest, TheFieldsRangeBoundsTheReadAndItsErrorNamesTheBounds) {
   struct Case {
     const char* text;

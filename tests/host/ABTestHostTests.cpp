@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "LongGame.h"
 #include "TermsAccepted.h"
 #include "ABTestModule.h"
 #include "app/AshvaleAppConfig.h"
@@ -20,6 +22,7 @@
 #include "game/experiments/QVExperimentState.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -110,6 +113,30 @@ TEST_F(ABTestHost, TheNextStartOnlyAsksForTheStatusAndKeepsTheSettings) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"test"}));
   EXPECT_EQ(next.starterPackGems, 300) << "restored from the preferences";
   EXPECT_TRUE(next.shopV2Active) << "the accepted variant is still in force";
+}
+
+// In a default run the A/B test server checks each caller against the game server: the game's
+// next start still gets its test's status, told for the player it signed in as.
+TEST(ABTestDefaultRun, TheNextStartGetsTheStatusForItsOwnPlayer) {
+  host_test::LongGame game("abtest-status");
+  game.Play(1200);
+  game.Play(1200);
+  std::vector<std::string> registered;
+  std::vector<std::string> statuses;
+  std::istringstream lines(testing_support::ReadFileText(game.Data() / "services" / "abtest-requests.log"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" rpc=register ") != std::string::npos) registered.push_back(line);
+    if (line.find(" rpc=test ") != std::string::npos) statuses.push_back(line);
+  }
+  ASSERT_FALSE(registered.empty());
+  const std::size_t user = registered.front().find(" user=");
+  ASSERT_NE(user, std::string::npos) << registered.front();
+  const std::string player = registered.front().substr(user, registered.front().find(' ', user + 1) - user);
+  ASSERT_FALSE(statuses.empty()) << "the next start asks for the status";
+  for (const std::string& line : statuses) {
+    EXPECT_TRUE(line.starts_with("abtest GET /v2/test/")) << line;
+    EXPECT_NE(line.find(" 200" + player + " "), std::string::npos) << line << " (player" << player << ")";
+  }
 }
 
 }  // namespace

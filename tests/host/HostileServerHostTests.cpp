@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string ArgumentValue(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(" " + name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 2;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
-
 TEST(HostileServerHost, AnEndlessAnswerIsCutAtTheCapAndTheGamePlaysOn) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-hostile-host");
   testing_support::HostileHttpServer parent(testing_support::HostileAnswer::EndlessChunks);
@@ -40,12 +33,9 @@ TEST(HostileServerHost, AnEndlessAnswerIsCutAtTheCapAndTheGamePlaysOn) {
   options.seed = 7;
   options.frames = 600;
   const std::string arguments = services.GameArguments();
-  options.gameServer = ArgumentValue(arguments, "--game-server");
-  options.abTestServer = ArgumentValue(arguments, "--ab-test-server");
-  options.eventServer = ArgumentValue(arguments, "--event-server");
-  options.timeEndpoint = ArgumentValue(arguments, "--time-endpoint");
-  options.kvStoreServer = ArgumentValue(arguments, "--kv-store-server");
-  options.crmServer = ArgumentValue(arguments, "--crm-server");
+  // Every service as scripts/run points the game at it, the CRM service with them.
+  host_test::PointAtServices(options, arguments);
+  options.crmServer = host_test::Argument(arguments, "--crm-server");
   options.parentCompanyServer = parent.Url("");
   ASSERT_EQ(host_test::RunHostTermsAccepted(options), 0);
   std::filesystem::remove_all(dir);

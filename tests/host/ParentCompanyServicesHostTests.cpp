@@ -22,13 +22,6 @@ namespace {
 
 using ashvale::Game;
 
-std::string ArgumentValue(const std::string& arguments, const std::string& name) {
-  const std::size_t at = arguments.find(" " + name + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 2;
-  return arguments.substr(from, arguments.find(' ', from) - from);
-}
-
 // The lines of the module's request log for that path.
 std::vector<std::string> Requests(const std::string& log, const std::string& path) {
   std::vector<std::string> lines;
@@ -57,15 +50,9 @@ TEST(ParentCompanyServicesHost, AFirstWinsLevelOfferComesFromTheSignedAssignment
   options.seed = 7;
   options.frames = 1500;
   const std::string arguments = services.GameArguments();
-  options.gameServer = ArgumentValue(arguments, "--game-server");
-  options.abTestServer = ArgumentValue(arguments, "--ab-test-server");
-  options.eventServer = ArgumentValue(arguments, "--event-server");
-  options.timeEndpoint = ArgumentValue(arguments, "--time-endpoint");
-  options.kvStoreServer = ArgumentValue(arguments, "--kv-store-server");
-  options.crmServer = ArgumentValue(arguments, "--crm-server");
-  // The CRM service acts for the player its account token names, as scripts/run's runs sign in.
-  options.accountServer = ArgumentValue(arguments, "--account-server");
-  options.reportServer = ArgumentValue(arguments, "--report-server");
+  // Every service as scripts/run points the game at it, the CRM service with them.
+  host_test::PointAtServices(options, arguments);
+  options.crmServer = host_test::Argument(arguments, "--crm-server");
   options.parentCompanyServer = services.ParentCompany();
   std::string offerDump;
   int shownFrame = -1;

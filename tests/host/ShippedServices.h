@@ -31,9 +31,10 @@ namespace host_test {
 class ShippedServices {
  public:
   // The live-event service serves the content's events, or those of `eventsDir`; `extraArguments`
-  // go to the services after the shipped ones (e.g. " --analytics-answer error:503").
+  // go to the services after the shipped ones (e.g. " --analytics-answer error:503"); the A/B test
+  // server offers the content's test, or that of `abTestFile`.
   explicit ShippedServices(const std::filesystem::path& dataDir, const std::filesystem::path& eventsDir = {},
-                           const std::string& extraArguments = {})
+                           const std::string& extraArguments = {}, const std::filesystem::path& abTestFile = {})
       : m_out(dataDir / "services" / "services.out") {
     const std::filesystem::path content(ASHVALE_CONTENT_DIR);
     const std::filesystem::path events = eventsDir.empty() ? content / "LiveEvents" : eventsDir;
@@ -46,7 +47,7 @@ class ShippedServices {
     const std::string command =
         "umask 077; exec '" + std::string(ASHVALE_SERVICES_EXECUTABLE) + "' --state-dir '" + (dataDir / "services").string() +
         "' --settings '" + (content / "config" / "settings.json").string() + "' --ab-test '" +
-        (content / "config" / "abtest" / "shop-v2.json").string() + "' --events '" + events.string() +
+        (abTestFile.empty() ? content / "config" / "abtest" / "shop-v2.json" : abTestFile).string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
         (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' --parent '" +

@@ -78,4 +78,42 @@ TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsNotedAndALongAwa
   fs::remove_all(dir);
 }
 
+// With --terms ask the terms dialog of a new install's first start is the script's: it declines
+// them, as a player may, and the game quits at once without the acceptance saved.
+TEST(TouchInputHost, AScriptAskedForTheTermsDeclinesThemAndTheGameQuits) {
+  const fs::path dir = testing_support::UniqueTempPath("ashvale-terms-ask");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const fs::path script = dir / "decline.touch";
+  {
+    std::ofstream out(script);
+    out << "0.00 await TermsCanvas/ModalChineseTOS(Clone)/Panel/ExitButton\n"
+        << "0.50 tap 0 TermsCanvas/ModalChineseTOS(Clone)/Panel/ExitButton\n"
+        << "1.00 await TermsCanvas/ModalChineseTOS(Clone)/ConfirmExitPopup/ExitButton\n"
+        << "1.50 tap 0 TermsCanvas/ModalChineseTOS(Clone)/ConfirmExitPopup/ExitButton\n";
+  }
+  host_test::DefaultRunServices services(data);
+  ASSERT_EQ(services.Problem(), "");
+  const fs::path log = dir / "run.log";
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                              "' --frames 900 --dt 0.1 --terms ask --script '" + script.string() + "'" +
+                              services.Arguments() + " --data-dir '" + data.string() + "' > '" + log.string() +
+                              "' 2>&1";
+  const int status = std::system(command.c_str());
+  services.Stop();
+  const std::string text = testing_support::ReadFileText(log);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+  EXPECT_EQ(text.find("tapped OK on the terms dialog"), std::string::npos) << "the host left the dialog alone";
+  EXPECT_NE(text.find("Host: touch script played to its end"), std::string::npos);
+  EXPECT_NE(text.find("ChinaTOS: the player declined the terms; quitting"), std::string::npos);
+  // The game quit long before the run's 900 frames, and nothing of the game started.
+  const std::size_t stopped = text.find("Host: stopped after ");
+  ASSERT_NE(stopped, std::string::npos);
+  EXPECT_LT(std::stoi(text.substr(stopped + 20)), 300);
+  EXPECT_EQ(text.find("Game: state"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadFileText(data / "preferences.json").find("AVCN_AcceptedTOS"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 }  // namespace

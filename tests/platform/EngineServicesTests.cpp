@@ -11,6 +11,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/NameTable.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/SerialEvent.h"
 #include "platform/engine/TextArena.h"
 #include "support/LogCapture.h"
@@ -191,6 +192,31 @@ TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
   EXPECT_FALSE(engine.preferences().HasKey("anything"));
   EXPECT_TRUE(fs::exists(dir.path / "preferences.json.corrupt"));
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// A float preference is read only as a finite number within the range of float; any other value
+// keeps the file aside, reported, as a corrupt one is.
+TEST(Preferences, AFloatOutsideTheRangeOfFloatKeepsTheFileAside) {
+  struct Case {
+    const char* value;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"1.5", true}, {"-2", true}, {"1e300", false}, {"-1e39", false}, {"\"1.5\"", false}, {"null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempDir dir;
+    const fs::path file = dir.path / "preferences.json";
+    std::ofstream(file) << R"({"volume":{"t":"f","v":)" << c.value << R"(},"name":{"t":"s","v":"Ember"}})";
+    testing_support::LogCapture log;
+    const platform::Preferences read(file);
+    EXPECT_EQ(read.HasKey("volume"), c.reads);
+    EXPECT_EQ(read.HasKey("name"), c.reads);
+    EXPECT_EQ(fs::exists(dir.path / "preferences.json.corrupt"), !c.reads);
+    EXPECT_EQ(log.Errors().size(), c.reads ? 0u : 1u);
+    if (c.reads) EXPECT_FLOAT_EQ(read.GetFloat("volume"), static_cast<float>(std::stod(c.value)));
+  }
 }
 
 // Kept texts stay as they were however many come after them, across blocks, with texts longer than

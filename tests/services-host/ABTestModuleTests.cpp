@@ -1,5 +1,5 @@
 // The A/B test server checks its callers against the game server of its process: a player's test
-// is given, confirmed or left only by a caller signed in as that player.
+// is given, confirmed, left or told only to a caller signed in as that player.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -122,13 +122,49 @@ TEST_F(ABTestCallers, APlayersTestIsAnsweredOnlyToACallerSignedInAsThatPlayer) {
       {"leave with another player's token", notifyPath, Body("player-first", "REJECTED"), second, 401},
       {"leave without a token", notifyPath, Body("player-first", "REJECTED"), "", 401},
       {"the test's status without a token", statusPath, Json(), "", 401},
-      {"the test's status to any signed-in caller", statusPath, Json(), second, 200},
+      {"the test's status to the player", statusPath, Json(), first, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Call(c.path, c.body, c.token), c.status);
   }
   // Only the player's own acceptance was kept; the refused leave changed nothing.
+  const Json state = Json::parse(testing_support::ReadFileText(m_dir / "abtest.json"), nullptr, false);
+  EXPECT_EQ(state.value("accepted", Json()), (Json{{"player-first", "shop-test"}})) << state.dump();
+}
+
+TEST_F(ABTestCallers, TheTestsStatusActsOnlyForTheCallersOwnPlayer) {
+  ASSERT_EQ(Call("/v2/register", Body("player-first"), first), 200);
+  ASSERT_EQ(Call("/v2/test/shop-test/notify-status", Body("player-first", "ACCEPTED"), first), 200);
+  abTests.Record().Clear();
+  struct Case {
+    const char* name;
+    std::string query;  // after "/v2/test/shop-test"
+    std::string token;
+    int status;
+    std::string recordedUser;  // whom the recorded call was for
+  };
+  const std::vector<Case> cases = {
+      {"no token", "", "", 401, ""},
+      {"no token, naming the player", "?userId=player-first", "", 401, ""},
+      {"a text that is no token", "", "not.a.token", 401, ""},
+      {"an account without an in-house id", "", withoutId, 401, ""},
+      {"another account's token, naming the player", "?userId=player-first", second, 401, ""},
+      {"another account's token, naming the player after itself", "?userId=player-second&userId=player-first",
+       second, 401, ""},
+      {"another account's token, naming nobody: its own status", "?appVersion=1.0", second, 200, "player-second"},
+      {"the own token, naming nobody", "?appVersion=1.0", first, 200, "player-first"},
+      {"the own token, naming the player", "?userId=player-first", first, 200, "player-first"},
+      {"the own token, naming another player", "?userId=player-second", first, 401, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Call("/v2/test/shop-test" + c.query, Json(), c.token), c.status);
+    const std::vector<loopback::RecordedRequest> entries = abTests.Record().Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().userId, c.recordedUser);
+  }
+  // No status call changed what the players accepted.
   const Json state = Json::parse(testing_support::ReadFileText(m_dir / "abtest.json"), nullptr, false);
   EXPECT_EQ(state.value("accepted", Json()), (Json{{"player-first", "shop-test"}})) << state.dump();
 }

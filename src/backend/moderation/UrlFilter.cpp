@@ -507,16 +507,27 @@ std::string UrlFilter::FilterUrls(std::string_view text) {
   // Only the words holding a "." can change: the text is copied in runs between the masked words.
   const DomainTable& table = Table();
   const DotsAndSpaces marks(text);
-  std::string out(text.size(), '\0');  // a masked word ("." and a domain of two or more) is no shorter
+  // A masked word ("." and a domain of two or more) is no shorter, so the text's size holds the
+  // result; the 16 bytes more let a short run be copied as one 16-byte block.
+  constexpr std::size_t kBlock = 16;
+  std::string out(text.size() + kBlock, '\0');
   char* write = out.data();
   std::size_t copied = 0;  // text before this is in out
   marks.ForEachDot([&](std::size_t dot) {
     const std::size_t wordEnd = marks.NextSpace(dot + 1);
     if (!table.StartsWithDomain(text.substr(dot + 1, wordEnd - dot - 1))) return dot + 1;
     const std::size_t wordStart = marks.AfterLastSpace(copied, dot);
-    write = std::copy(text.begin() + static_cast<std::ptrdiff_t>(copied),
-                      text.begin() + static_cast<std::ptrdiff_t>(wordStart), write);
-    write = std::copy_n("***", 3, write);
+    // Most runs between masked words of a chat line are short: a block copy whose bytes past the
+    // run are overwritten next, where a library copy's call and dispatch would cost more.
+    if (wordStart - copied <= kBlock && copied + kBlock <= text.size()) {
+      std::memcpy(write, text.data() + copied, kBlock);
+      write += wordStart - copied;
+    } else {
+      write = std::copy(text.begin() + static_cast<std::ptrdiff_t>(copied),
+                        text.begin() + static_cast<std::ptrdiff_t>(wordStart), write);
+    }
+    std::memcpy(write, "***", 3);
+    write += 3;
     copied = wordEnd;
     return wordEnd;
   });

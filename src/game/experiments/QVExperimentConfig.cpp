@@ -50,14 +50,19 @@ bool ReadBool(const Json& value, const std::string& where) {
   Fail(where, std::string("expected a boolean, found a ") + value.type_name());
 }
 
+// A finite number within the range of float, or the text of one ("inf" and "nan" do not read).
 float ReadFloat(const Json& value, const std::string& where) {
-  if (value.is_number()) return value.get<float>();
+  if (value.is_number()) {
+    if (const std::optional<float> read = platform::FloatOfDouble(value.get<double>())) return *read;
+    Fail(where, "expected a number within the range of float");
+  }
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
     char* end = nullptr;
     errno = 0;
-    const float read = std::strtof(text.c_str(), &end);
-    if (!text.empty() && end == text.c_str() + text.size() && errno == 0) return read;
+    const double read = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end == text.c_str() + text.size() && errno == 0)
+      if (const std::optional<float> fits = platform::FloatOfDouble(read)) return *fits;
   }
   Fail(where, std::string("expected a number, found a ") + value.type_name());
 }

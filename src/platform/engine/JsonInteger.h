@@ -40,6 +40,14 @@ std::optional<T> IntegerOfDouble(double number) noexcept {
   return static_cast<T>(number);
 }
 
+// A double as the nearest float: none when it is not finite or lies outside float's range, where
+// converting it is undefined (a stored or served 1e300 would otherwise become anything).
+inline std::optional<float> FloatOfDouble(double number) noexcept {
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::nullopt;
+  return static_cast<float>(number);
+}
+
 template <class T, class Json>
 std::optional<T> JsonIntegerOf(const Json& value) noexcept {
   static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "JsonIntegerOf reads integers");

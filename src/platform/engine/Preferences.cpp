@@ -79,7 +79,12 @@ void Preferences::Load() {
         if (!fits) throw std::out_of_range("an int preference outside the range of int");
         m_values[key] = *fits;
       } else if (type == "f") {
-        m_values[key] = entry.at("v").get<float>();
+        // Only a finite number within the range of float: narrowing any other double is undefined.
+        const auto& number = entry.at("v");
+        if (!number.is_number()) throw std::invalid_argument("a float preference that is not a number");
+        const std::optional<float> fits = FloatOfDouble(number.get<double>());
+        if (!fits) throw std::out_of_range("a float preference outside the range of float");
+        m_values[key] = *fits;
       } else if (type == "s") {
         m_values[key] = entry.at("v").get<std::string>();
       }

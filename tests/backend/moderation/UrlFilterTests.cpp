@@ -102,15 +102,23 @@ TEST(UrlFilterTest, TheMaskAgreesWithWordByWordMaskingOverAGeneratedCorpus) {
   };
   std::mt19937 random(77);
   const std::vector<std::string> pieces{".", " ", " ", "  ", "a", "x", "com", "co", "m", "smith", "\t", "\n", "Z", "it", "-"};
+  // Short lines, and lines of several 64-byte blocks up to past 2 KiB, where runs between masked
+  // words are both short and long and end near the text's end.
+  struct Lines {
+    int count;
+    int maxPieces;
+  };
   int masked = 0;
-  for (int n = 0; n < 4000; ++n) {
-    std::string text;
-    const int length = static_cast<int>(random() % 16);
-    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
-    SCOPED_TRACE(text);
-    const std::string expected = wordByWord(text);
-    masked += expected.find("***") != std::string::npos ? 1 : 0;
-    ASSERT_EQ(UrlFilter::FilterUrls(text), expected);
+  for (const Lines lines : {Lines{4000, 16}, Lines{300, 2000}}) {
+    for (int n = 0; n < lines.count; ++n) {
+      std::string text;
+      const int length = static_cast<int>(random() % static_cast<unsigned>(lines.maxPieces));
+      for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+      SCOPED_TRACE(text);
+      const std::string expected = wordByWord(text);
+      masked += expected.find("***") != std::string::npos ? 1 : 0;
+      ASSERT_EQ(UrlFilter::FilterUrls(text), expected);
+    }
   }
   EXPECT_GT(masked, 400) << "the corpus holds addresses";
 }

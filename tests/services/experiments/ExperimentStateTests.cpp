@@ -321,6 +321,34 @@ TEST(ExperimentConfigReading, AnIntegerOutOfRangeOrWithAFractionIsTheConfigurati
   EXPECT_EQ(read.DragonMissionsExperimentData->MaxActiveMissions, 4);
 }
 
+// A float member is a finite number within the range of float, as a number or a text: 1e300 was
+// narrowed into the float (undefined) and the text "inf" read as infinity.
+TEST(ExperimentConfigReading, AFloatOutOfRangeOrNotFiniteIsTheConfigurationsErrorNamingTheMember) {
+  struct Case {
+    const char* value;
+    std::optional<float> read;  // none: the configuration's error
+  };
+  const Case cases[] = {
+      {"0.5", 0.5f},           {"\"0.25\"", 0.25f},         {"1e-30", 1e-30f},         {"1e300", std::nullopt},
+      {"-1e39", std::nullopt}, {"\"1e300\"", std::nullopt}, {"\"inf\"", std::nullopt}, {"\"nan\"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Json config =
+        Json::parse(std::string(R"({"av_dragon_missions":{"MasteryPointBaseDropChance":)") + c.value + "}}");
+    try {
+      const QVExperimentConfig read = QVExperimentConfig::FromJson(config);
+      ASSERT_TRUE(c.read) << "no error";
+      ASSERT_TRUE(read.DragonMissionsExperimentData);
+      EXPECT_FLOAT_EQ(read.DragonMissionsExperimentData->MasteryPointBaseDropChance, *c.read);
+    } catch (const ExperimentConfigError& error) {
+      EXPECT_FALSE(c.read) << error.what();
+      EXPECT_NE(std::string(error.what()).find("av_dragon_missions.MasteryPointBaseDropChance"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 // A beacon's dragon-power threshold is the record's "dp_threshold"; a record cached before, under
 // "DpThreshold", still reads, and the level table keeps its entries' own "DpThreshold".
 TEST(ExperimentConfigReading, ABeaconsThresholdIsItsDpThresholdAndACachedRecordsOlderKeyStillReads) {
