@@ -9,6 +9,7 @@ namespace ashvale {
 using platform::CheckedAdd;
 using platform::CheckedMultiply;
 using platform::CheckedSubtract;
+using platform::FloatOfDouble;
 using platform::IntegerOfDouble;
 using platform::IntegerOfText;
 using platform::JsonIntegerError;

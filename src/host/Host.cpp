@@ -787,11 +787,11 @@ int RunHost(const HostOptions& options) {
       const ashvale::Game* game = ashvale::Game::Instance();
       const bool playing =
           game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
-      // The compliance dialogs may come before the game is loaded: a player answers them there.
-      const bool complianceDialog = platform::UIDump::FindObject(engine, kComplianceDialogsPath) != nullptr;
-      // So may the terms dialog of the first scene, when the host leaves it to the script.
-      const bool termsDialog = options.termsAsk && platform::UIDump::FindObject(engine, kTermsDialogPath) != nullptr;
-      return playing || ashvale::WorldMapManager::ReadyForTouches() || complianceDialog || termsDialog;
+      // The compliance dialogs may come before the game is loaded: a player answers them there; so
+      // may the terms dialog of the first scene, when the host leaves it to the script.
+      return playing || ashvale::WorldMapManager::ReadyForTouches() ||
+             platform::UIDump::FindObject(engine, kComplianceDialogsPath) != nullptr ||
+             (options.termsAsk && platform::UIDump::FindObject(engine, kTermsDialogPath) != nullptr);
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
     touches->SetUIPathShown([&engine, waitLogged = std::string()](std::string_view path) mutable {
@@ -803,7 +803,7 @@ int RunHost(const HostOptions& options) {
       // the screen, where no finger can touch (the camp's camera moved the board away under a
       // script written without a pan). A move of a finger already down may pass over the interface:
       // the finger keeps what it pressed.
-      const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(engine, point);
+      const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(engine, point, press);
       using Status = platform::UIDump::Reach::Status;
       if (reach.status == Status::OffScreen) return OutOfReach(reach) + ", where no finger can touch";
       if (press && reach.status == Status::Covered)
@@ -825,7 +825,7 @@ int RunHost(const HostOptions& options) {
   auto previousTerm = std::signal(SIGTERM, OnSignal);
 
   // The await step last reported as long held, and whether one ran past --script-timeout.
-  std::string awaitReported;
+  std::size_t awaitReported = static_cast<std::size_t>(-1);
   bool scriptTimedOut = false;
   UISnapshotSchedule snapshots(options.uiSnapshots);
   using Clock = std::chrono::steady_clock;
@@ -865,9 +865,9 @@ int RunHost(const HostOptions& options) {
         platform::EngineLog::Log("Host: touch script played to its end at " + SecondsText(touches->PlaySeconds()) +
                                  " s");
       const double held = touches->AwaitHeldSeconds();
-      if (held >= kAwaitReportSeconds && awaitReported != touches->NextStepText()) {
-        awaitReported = touches->NextStepText();
-        platform::EngineLog::LogWarning("Host: touch script still waits at " + awaitReported + " after " +
+      if (held >= kAwaitReportSeconds && awaitReported != touches->NextStepIndex()) {
+        awaitReported = touches->NextStepIndex();
+        platform::EngineLog::LogWarning("Host: touch script still waits at " + touches->NextStepText() + " after " +
                                         SecondsText(held) + " s of play: " + AwaitStandsText(engine, *touches));
       }
       if (options.scriptTimeout && held > *options.scriptTimeout) {

@@ -78,7 +78,7 @@ OrderedJson Shape(const OrderedJson& value) {
 // The event body as JSON keeping its members' order, under the modules' nesting cap; a discarded
 // value for a body that is no JSON (`tooDeep` set when it nests too deep).
 OrderedJson ParseEvent(const std::string& body, bool& tooDeep) {
-  tooDeep = ParseJsonBody(body).tooDeep;
+  tooDeep = NestsDeeperThan(body, kMaxJsonNesting);
   if (tooDeep || body.empty()) return OrderedJson(OrderedJson::value_t::discarded);
   return OrderedJson::parse(body, nullptr, /*allow_exceptions=*/false);
 }

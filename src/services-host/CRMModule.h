@@ -41,7 +41,6 @@ namespace loopback {
 class CRMModule {
  public:
   static constexpr std::int32_t kUnknownCode = 20000001;
-  static constexpr std::int32_t kCodeAlreadyRedeemed = 20000002;
   static constexpr std::int32_t kUnauthorized = 401;
 
   struct Options {

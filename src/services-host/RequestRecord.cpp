@@ -46,8 +46,21 @@ void RequestRecord::Add(RecordedRequest entry) {
   }
   std::lock_guard lock(m_mutex);
   AppendToLog(entry);
-  ++m_pathCounts[entry.path];
-  if (!entry.rpcId.empty()) ++m_rpcCounts[{entry.path, entry.rpcId}];
+  // Paths and functions are the caller's to choose: past a bound, new ones are not counted apart
+  // (Count then counts their kept entries), so the counts cannot grow without end either.
+  if (const auto path = m_pathCounts.find(entry.path); path != m_pathCounts.end()) {
+    ++path->second;
+  } else if (m_pathCounts.size() < kMaxCountedKeys) {
+    m_pathCounts.emplace(entry.path, 1);
+  }
+  if (!entry.rpcId.empty()) {
+    const std::pair<std::string, std::string> key(entry.path, entry.rpcId);
+    if (const auto rpc = m_rpcCounts.find(key); rpc != m_rpcCounts.end()) {
+      ++rpc->second;
+    } else if (m_rpcCounts.size() < kMaxCountedKeys) {
+      m_rpcCounts.emplace(key, 1);
+    }
+  }
   m_keptPayloadBytes += entry.rpcPayload.size();
   m_entries.push_back(std::move(entry));
   while (m_entries.size() > 1 && (m_entries.size() > kMaxEntries || m_keptPayloadBytes > kMaxKeptPayloadBytes)) {
@@ -57,20 +70,15 @@ void RequestRecord::Add(RecordedRequest entry) {
 }
 
 void RequestRecord::AppendToLog(const RecordedRequest& entry) {
-  if (m_logFile.empty() || m_logFull) return;
-  std::ofstream out(m_logFile, std::ios::app);
-  if (m_logBytes == 0) {
-    std::error_code ignored;
-    const std::uintmax_t size = std::filesystem::file_size(m_logFile, ignored);
-    if (!ignored) m_logBytes = size;
-  }
+  if (!m_log.is_open() || m_logFull) return;
   if (m_logBytes >= kMaxLogFileBytes) {
-    out << "(the log is full at " << kMaxLogFileBytes << " bytes; later requests are not written)\n";
+    m_log << "(the log is full at " << kMaxLogFileBytes << " bytes; later requests are not written)" << std::endl;
     m_logFull = true;
     return;
   }
   const std::string line = Line(entry) + '\n';
-  out << line;
+  // Flushed with each line: the log is read while the services run.
+  m_log << line << std::flush;
   m_logBytes += line.size();
 }
 
@@ -82,11 +90,16 @@ std::vector<RecordedRequest> RequestRecord::Entries() const {
 int RequestRecord::Count(std::string_view path, std::string_view rpcId) const {
   std::lock_guard lock(m_mutex);
   if (rpcId.empty()) {
-    const auto it = m_pathCounts.find(path);
-    return it == m_pathCounts.end() ? 0 : it->second;
+    if (const auto it = m_pathCounts.find(path); it != m_pathCounts.end()) return it->second;
+  } else if (const auto it = m_rpcCounts.find(std::pair<std::string, std::string>(path, rpcId));
+             it != m_rpcCounts.end()) {
+    return it->second;
   }
-  const auto it = m_rpcCounts.find(std::pair<std::string, std::string>(path, rpcId));
-  return it == m_rpcCounts.end() ? 0 : it->second;
+  int count = 0;
+  for (const RecordedRequest& entry : m_entries) {
+    if (entry.path == path && (rpcId.empty() || entry.rpcId == rpcId)) ++count;
+  }
+  return count;
 }
 
 void RequestRecord::Clear() {
@@ -118,9 +131,15 @@ std::string RequestRecord::Line(const RecordedRequest& entry) {
 
 void RequestRecord::SetLogFile(std::string path) {
   std::lock_guard lock(m_mutex);
-  m_logFile = std::move(path);
+  m_log.close();
   m_logBytes = 0;
   m_logFull = false;
+  if (path.empty()) return;
+  // Appended to what earlier runs wrote, which counts towards the bound.
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  if (!ignored) m_logBytes = size;
+  m_log.open(path, std::ios::app);
 }
 
 }  // namespace loopback

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,12 +35,14 @@ struct RecordedRequest {
 // The record of the requests a module got, safe from any thread; optionally appended to a file, one
 // line each. It is bounded, so that no caller can grow the services without end: a refused request
 // (401, 403, 413) keeps only its payload's length, a failed one (another 4xx or a 5xx) its first
-// kMaxKeptFailedPayload bytes; the newest entries are kept up to a total of
-// payload bytes and a count, older ones dropped (Count still counts them); a log line carries at most
-// kMaxLoggedPayload bytes of its payload, and the log file stops growing at kMaxLogFileBytes.
+// kMaxKeptFailedPayload bytes; the newest entries are kept up to a total of payload bytes and a
+// count, older ones dropped (Count still counts them, for the first kMaxCountedKeys paths and
+// functions); a log line carries at most kMaxLoggedPayload bytes of its payload, and the log file
+// stops growing at kMaxLogFileBytes.
 class RequestRecord {
  public:
   static constexpr std::size_t kMaxEntries = 100'000;
+  static constexpr std::size_t kMaxCountedKeys = 10'000;
   static constexpr std::size_t kMaxKeptPayloadBytes = 128u * 1024 * 1024;
   static constexpr std::size_t kMaxKeptFailedPayload = 64 * 1024;
   static constexpr std::size_t kMaxLoggedPayload = 4 * 1024;
@@ -64,7 +67,7 @@ class RequestRecord {
   // Every entry ever added, by path and by path with function, dropped ones included.
   std::map<std::string, int, std::less<>> m_pathCounts;
   std::map<std::pair<std::string, std::string>, int, std::less<>> m_rpcCounts;
-  std::string m_logFile;
+  std::ofstream m_log;
   std::uintmax_t m_logBytes = 0;
   bool m_logFull = false;
 };

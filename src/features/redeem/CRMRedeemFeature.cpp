@@ -82,16 +82,20 @@ CRMServiceBase* CrmService() {
   return dynamic_cast<CRMServiceBase*>(&QVServices::GetCRMService());
 }
 
-void SavePlayerData() {
-  if (QVSaveLoad::SAVE_DISABLED()) return;
+// The player record (the wallet and the ledger) as one save set.
+SaveSet PlayerRecordSet() {
   SaveSet set;
   set.Add(QVSaveLoad::kPlayerDataFile,
           std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
-  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+  return set;
 }
 
-// The player record (the wallet and the ledger) as one save set; `written` gets whether it was
-// written. With saves switched off nothing is kept and the flow goes on, as every save does then.
+void SavePlayerData() {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(PlayerRecordSet(), true));
+}
+
+// Writes the player record; `written` gets whether it was written. With saves switched off nothing is kept and the flow goes on, as every save does then.
 void WritePlayerRecord(std::function<void(bool written)> written) {
   const auto tell = [written](bool saved) {
     if (written) written(saved);
@@ -100,10 +104,7 @@ void WritePlayerRecord(std::function<void(bool written)> written) {
     tell(true);
     return;
   }
-  SaveSet set;
-  set.Add(QVSaveLoad::kPlayerDataFile,
-          std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
-  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(std::move(set), true);
+  platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(PlayerRecordSet(), true);
   if (saving.IsCompleted()) {
     tell(saving.IsCompletedSuccessfully() && saving.Result());
     return;
@@ -113,8 +114,7 @@ void WritePlayerRecord(std::function<void(bool written)> written) {
 }
 
 CRMService* CodeService() {
-  if (!ServiceLocator::Instance().HasService<ICRMService>()) return nullptr;
-  return dynamic_cast<CRMService*>(&QVServices::GetCRMService());
+  return dynamic_cast<CRMService*>(CrmService());
 }
 
 std::string CodeHash(const std::string& code) {

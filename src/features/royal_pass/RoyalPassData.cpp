@@ -67,9 +67,8 @@ class Reader {
     } else if constexpr (std::is_same_v<T, float>) {
       // A double past the float range would be undefined as a float: such a number is a problem.
       if (it->is_number()) {
-        const double wide = it->template get<double>();
-        if (std::isfinite(wide) && std::fabs(wide) <= static_cast<double>(std::numeric_limits<float>::max())) {
-          out = static_cast<float>(wide);
+        if (const std::optional<float> number = FloatOfDouble(it->template get<double>())) {
+          out = *number;
           return;
         }
       }

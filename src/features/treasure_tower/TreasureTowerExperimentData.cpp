@@ -43,9 +43,7 @@ std::int32_t ReadInt(const Json& value, const std::string& where) {
 float ReadFloat(const Json& value, const std::string& where) {
   if (value.is_number()) {
     // A double past the float range would be undefined as a float.
-    const double wide = value.get<double>();
-    if (std::isfinite(wide) && std::fabs(wide) <= static_cast<double>(std::numeric_limits<float>::max()))
-      return static_cast<float>(wide);
+    if (const std::optional<float> number = FloatOfDouble(value.get<double>())) return *number;
     throw FieldError(where + " is not a number of the float range");
   }
   if (value.is_string()) {

@@ -179,7 +179,7 @@ std::string TouchScriptPlayer::StopReport() const {
   if (Done()) return {};
   if (!m_started) return "its first step: play never started";
   const TouchScript::Step& next = m_script.steps[m_next];
-  const std::string where = "line " + std::to_string(next.line) + " (" + next.source + ")";
+  const std::string where = NextStepText();
   if (next.action == TouchScript::Step::Action::Await && next.time <= m_clock)
     return where + ": " + next.path + " was not there to tap from " + Seconds(m_heldSince) + " s to " +
            Seconds(m_playSeconds) + " s of play";

@@ -97,6 +97,8 @@ class TouchScriptPlayer {
   double AwaitHeldSeconds() const;
   // The step the script stands at, as its line and text ("line 4 (2.00 await X)"); empty at the end.
   std::string NextStepText() const;
+  // The index of that step among the script's; the step count at the end.
+  std::size_t NextStepIndex() const { return m_next; }
   // Where a script that has not played to its end stands, for the run's log: the step it stopped
   // at (its line and text) and why (an await whose object was never there to tap, a step not yet
   // due), or that play never started.

@@ -314,6 +314,22 @@ std::optional<Vector2> UIDump::ScreenCenterOf(Engine& engine, std::string_view p
   return RectCenter(*rect);
 }
 
+namespace {
+
+bool OnScreen(const Engine& engine, Vector2 point) {
+  const Rect screen = UISpace::ScreenArea(engine);
+  return point.x >= screen.x && point.y >= screen.y && point.x < screen.x + screen.width &&
+         point.y < screen.y + screen.height;
+}
+
+const GameObject* TopmostObjectAt(Engine& engine, Vector2 point) {
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(engine, point, hits);
+  return hits.empty() ? nullptr : hits.front().gameObject.Get();
+}
+
+}  // namespace
+
 UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
   Reach reach;
   GameObject* object = FindObject(engine, path);
@@ -324,15 +340,11 @@ UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
     return reach;
   }
   reach.point = RectCenter(*rect);
-  const Rect screen = UISpace::ScreenArea(engine);
-  if (reach.point.x < screen.x || reach.point.y < screen.y || reach.point.x >= screen.x + screen.width ||
-      reach.point.y >= screen.y + screen.height) {
+  if (!OnScreen(engine, reach.point)) {
     reach.status = Reach::Status::OffScreen;
     return reach;
   }
-  std::vector<RaycastResult> hits;
-  EventSystem::RaycastAll(engine, reach.point, hits);
-  const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  const GameObject* top = TopmostObjectAt(engine, reach.point);
   if (top && !IsAncestorOrSelf(*object, *top) && !IsAncestorOrSelf(*top, *object)) {
     reach.status = Reach::Status::Covered;
     reach.coveredBy = PathOf(*top);
@@ -342,24 +354,20 @@ UIDump::Reach UIDump::ReachOf(Engine& engine, std::string_view path) {
   return reach;
 }
 
-UIDump::Reach UIDump::ReachOfPoint(Engine& engine, Vector2 point) {
+UIDump::Reach UIDump::ReachOfPoint(Engine& engine, Vector2 point, bool lookForCover) {
   Reach reach;
   reach.point = point;
-  const Rect screen = UISpace::ScreenArea(engine);
-  if (point.x < screen.x || point.y < screen.y || point.x >= screen.x + screen.width ||
-      point.y >= screen.y + screen.height) {
+  if (!OnScreen(engine, point)) {
     reach.status = Reach::Status::OffScreen;
     return reach;
   }
-  reach.coveredBy = TopmostAt(engine, point);
+  if (lookForCover) reach.coveredBy = TopmostAt(engine, point);
   reach.status = reach.coveredBy.empty() ? Reach::Status::Reached : Reach::Status::Covered;
   return reach;
 }
 
 std::string UIDump::TopmostAt(Engine& engine, Vector2 point) {
-  std::vector<RaycastResult> hits;
-  EventSystem::RaycastAll(engine, point, hits);
-  const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+  const GameObject* top = TopmostObjectAt(engine, point);
   return top ? PathOf(*top) : std::string();
 }
 

@@ -72,9 +72,10 @@ class UIDump {
   };
   static Reach ReachOf(Engine& engine, std::string_view path);
   // Whether a finger pressing at the screen point reaches what lies under the interface there (a
-  // board cell, a place on the map): the point must be on the screen and hit no UI object (Covered
-  // names the topmost one it hits). A press that hits UI goes to that UI, as a real touch would.
-  static Reach ReachOfPoint(Engine& engine, Vector2 point);
+  // board cell, a place on the map): the point must be on the screen and, when `lookForCover`, hit
+  // no UI object (Covered names the topmost one it hits). A press that hits UI goes to that UI, as a
+  // real touch would.
+  static Reach ReachOfPoint(Engine& engine, Vector2 point, bool lookForCover = true);
   // The "/" path of the topmost UI object a press at the point would hit; empty when it hits none.
   static std::string TopmostAt(Engine& engine, Vector2 point);
 };
