@@ -726,6 +726,8 @@ int RunHost(const HostOptions& options) {
     partnerScript.vendorName = partnerScript.vendorLocal;
   }
   partnerSdk.emplace(std::move(partnerScript), options.dataDir);
+  // A fixed-step run times the partner's answers on the game's clock, as the frames pass it.
+  if (options.dt) partnerSdk->UseGameTime(engine.clock().realtimeSinceStartup());
   platform::AttributionSdkScript attributionScript;
   attributionScript.deviceId = AttributionDeviceIdOf(engine.application().deviceUniqueIdentifier);
   // An app opened through a tracked link: the SDK knows the link as it starts and tells the receiver
@@ -845,6 +847,9 @@ int RunHost(const HostOptions& options) {
     if (options.dt) {
       delta = *options.dt;
       HoldForTransfers();
+      // The partner's answers due by this frame's time reach the game on this frame's update.
+      if (!partnerSdk->AdvanceTo(engine.clock().realtimeSinceStartup() + delta))
+        platform::EngineLog::LogWarning("Host: the partner's SDK is still answering after 10 s of the frame's wait");
     } else {
       // Real time: pace frames at the game's target rate and step by the time that really passed.
       const int rate = engine.application().targetFrameRate;

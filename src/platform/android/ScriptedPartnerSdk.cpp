@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -325,13 +326,54 @@ std::vector<std::string> ScriptedPartnerSdk::CallLog() const {
 
 bool ScriptedPartnerSdk::WaitIdle(std::chrono::milliseconds timeout) {
   std::unique_lock lock(m_mutex);
-  return m_changed.wait_for(lock, timeout, [this] { return m_queue.empty() && !m_running; });
+  return m_changed.wait_for(lock, timeout, [this] { return m_gameMs ? !DueLocked() : m_queue.empty() && !m_running; });
+}
+
+namespace {
+
+std::int64_t GameMilliseconds(double gameSeconds) {
+  if (!std::isfinite(gameSeconds) || gameSeconds < 0.0) return 0;
+  // Far past any run; the delays added to it stay far from overflowing.
+  return gameSeconds >= 9.0e12 ? std::int64_t{9'000'000'000'000'000} : std::llround(gameSeconds * 1000.0);
+}
+
+}  // namespace
+
+void ScriptedPartnerSdk::UseGameTime(double gameSeconds) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_gameMs) return;
+    const std::int64_t steadyNow = NowLocked();
+    const std::int64_t gameNow = GameMilliseconds(gameSeconds);
+    for (Timed& timed : m_queue) timed.due = gameNow + std::max<std::int64_t>(0, timed.due - steadyNow);
+    m_gameMs = gameNow;
+  }
+  m_changed.notify_all();
+}
+
+bool ScriptedPartnerSdk::AdvanceTo(double gameSeconds, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(m_mutex);
+  if (!m_gameMs) return true;
+  m_gameMs = std::max(*m_gameMs, GameMilliseconds(gameSeconds));
+  m_changed.notify_all();
+  return m_changed.wait_for(lock, timeout, [this] { return !DueLocked(); });
+}
+
+std::int64_t ScriptedPartnerSdk::NowLocked() const {
+  if (m_gameMs) return *m_gameMs;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started).count();
+}
+
+bool ScriptedPartnerSdk::DueLocked() const {
+  if (m_running) return true;
+  const std::int64_t now = NowLocked();
+  return std::any_of(m_queue.begin(), m_queue.end(), [now](const Timed& timed) { return timed.due <= now; });
 }
 
 void ScriptedPartnerSdk::Post(std::chrono::milliseconds delay, std::function<void()> run) {
   {
     std::lock_guard lock(m_mutex);
-    m_queue.push_back({std::chrono::steady_clock::now() + delay, m_order++, std::move(run)});
+    m_queue.push_back({NowLocked() + std::max<std::int64_t>(0, delay.count()), m_order++, std::move(run)});
   }
   m_changed.notify_all();
 }
@@ -346,8 +388,13 @@ void ScriptedPartnerSdk::Run() {
     const auto next = std::min_element(m_queue.begin(), m_queue.end(), [](const Timed& a, const Timed& b) {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    if (next->due > std::chrono::steady_clock::now()) {
-      m_changed.wait_until(lock, next->due);
+    if (next->due > NowLocked()) {
+      // On the game's clock the next answer waits for AdvanceTo; on the steady clock, for its time.
+      if (m_gameMs) {
+        m_changed.wait(lock);
+      } else {
+        m_changed.wait_until(lock, m_started + std::chrono::milliseconds(next->due));
+      }
       continue;
     }
     std::function<void()> run = std::move(next->run);

@@ -122,12 +122,24 @@ class ScriptedPartnerSdk {
   // The lines of the call log so far.
   std::vector<std::string> CallLog() const;
   // Blocks until every answer queued so far has been delivered (or the time passed); true when the
-  // queue ran empty.
+  // queue ran empty. On the game's clock (UseGameTime), every answer due by its current reading.
   bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+  // Plays the answers' delays on the game's clock from now on, which reads `gameSeconds`: an answer
+  // is due its delay after the game time it was asked at, and comes once AdvanceTo reaches it. A
+  // fixed-step run plays minutes of game time in seconds of wall time; so its answers come at the
+  // same point of play on any machine, never played past. Answers already queued keep what is left
+  // of their delay.
+  void UseGameTime(double gameSeconds);
+  // Moves the game's clock on (never back) and returns once every answer due by then has been
+  // delivered, including those their callbacks ask for at once (or the time passed: false).
+  bool AdvanceTo(double gameSeconds, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
   struct Timed {
-    std::chrono::steady_clock::time_point due;
+    // Milliseconds on the steady clock since the SDK's start, or on the game's clock once it is
+    // used.
+    std::int64_t due = 0;
     std::uint64_t order = 0;
     std::function<void()> run;
   };
@@ -135,6 +147,10 @@ class ScriptedPartnerSdk {
   void RegisterClasses();
   void Post(std::chrono::milliseconds delay, std::function<void()> run);
   void Run();
+  // The current reading of the clock answers are timed on (the lock held).
+  std::int64_t NowLocked() const;
+  // Whether an answer due by now is queued or being run (the lock held).
+  bool DueLocked() const;
   void LogLine(const std::string& line);
   void LogCall(const std::string& target, const JavaArgs& args);
   // Java callbacks run on the SDK's thread; a failure in the program's handler is logged, as the
@@ -162,6 +178,8 @@ class ScriptedPartnerSdk {
   std::condition_variable m_changed;
   std::vector<Timed> m_queue;
   std::uint64_t m_order = 0;
+  const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+  std::optional<std::int64_t> m_gameMs;  // the game's clock, once answers are timed on it
   bool m_running = false;  // a task is being run right now
   bool m_stop = false;
   std::vector<std::string> m_callLog;

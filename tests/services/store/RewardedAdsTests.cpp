@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -122,6 +123,34 @@ TEST_F(RewardedAdsTest, TwoReadyReportsRaiseTheLoadedEventOnceOnTheMainThread) {
             std::optional<std::string>("com.yuvalo.mediation.ScriptedAdapter"));
   for (int i = 0; i < 3; ++i) engine.Advance(0.02);
   EXPECT_EQ(loaded.size(), 1u);
+}
+
+// On the game's clock a ready report comes its delay (100 ms) of game time after the listener was
+// handed over, however long the frames take in wall time, and AdvanceTo returns only once it has been
+// delivered: the same frame hears of it on every machine. Before its time, waiting for the partner to
+// be idle does not wait for it.
+TEST_F(RewardedAdsTest, OnTheGameClockAReadyAdComesAtItsGameTimeAndOnTheFrameThatReachesIt) {
+  StartSdk();
+  sdk->UseGameTime(5.0);
+  YuvaloAdsService service([] { return false; });
+  int loaded = 0;
+  service.AddRewardedVideoLoaded([&](const void*) { ++loaded; });
+  service.Start();
+  service.PrepareRewardedVideo();
+  ASSERT_TRUE(sdk->WaitIdle(std::chrono::seconds(2))) << "nothing is due yet";
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // past the delay in wall time
+  for (const double now : {5.02, 5.05, 5.09}) {
+    ASSERT_TRUE(sdk->AdvanceTo(now));
+    engine.Advance(0.02);
+    EXPECT_EQ(loaded, 0) << "at game time " << now;
+  }
+  ASSERT_TRUE(sdk->AdvanceTo(4.0)) << "a clock read earlier is no step back";
+  engine.Advance(0.02);
+  EXPECT_EQ(loaded, 0);
+  ASSERT_TRUE(sdk->AdvanceTo(5.1));
+  engine.Advance(0.02);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(service.CanShowRewardedVideo());
 }
 
 // How a showing ends, reported on the partner's thread: a completion calls back once, on the main
