@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
 
@@ -152,9 +153,8 @@ HttpResponse ABTestModule::Handle(const HttpRequest& request) {
 
 bool ABTestModule::CallerAllowed(const HttpRequest& request, const std::string& route, RecordedRequest& entry) const {
   if (!m_callers) return true;
-  const std::string authorization = request.Header("authorization");
-  if (!authorization.starts_with("Bearer ")) return false;
-  const std::string token = authorization.substr(7);
+  const std::string token = BearerToken(request);
+  if (token.empty()) return false;
   entry.tokenHash = SecretHash(token);
   const std::string caller = m_callers(token);
   if (caller.empty()) return false;

@@ -1,12 +1,7 @@
 #include "AccountModule.h"
 
-#include <fcntl.h>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +13,7 @@
 
 #include "JsonBody.h"
 #include "JsonReplies.h"
+#include "ServerCrypto.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
 
@@ -26,15 +22,6 @@ namespace loopback {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Base64(std::string_view bytes) {
-  std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  encoded.resize(static_cast<std::size_t>(std::max(written, 0)));
-  return encoded;
-}
 
 std::string Base64Url(std::string_view bytes) {
   std::string text = Base64(bytes);
@@ -59,63 +46,12 @@ std::optional<std::string> FromBase64Url(std::string text) {
   return decoded;
 }
 
-std::string Md5Hex(std::string_view text) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), md, &length, EVP_md5(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[md[i] >> 4];
-    hex += kDigits[md[i] & 15];
-  }
-  return hex;
-}
-
 constexpr std::size_t kKeyBytes = 32;
 constexpr const char* kIssuer = "qvaccount";
 
 // The token's signature: the HMAC-SHA256 of the signed part under the key.
 std::string TokenSignature(const std::string& signedPart, const std::string& key) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(signedPart.data()),
-       signedPart.size(), mac, &length);
-  return Base64Url(std::string_view(reinterpret_cast<const char*>(mac), length));
-}
-
-std::string RandomBytes(std::size_t count) {
-  std::string bytes(count, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
-    throw std::runtime_error("the system's random generator gave no bytes");
-  return bytes;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  const auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = digit(hex[i]);
-    const int low = digit(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
+  return Base64Url(HmacSha256(key, signedPart));
 }
 
 // A whole-number member within the signed 64-bit range; none for anything else.
@@ -240,7 +176,7 @@ std::optional<VerifiedToken> AccountModule::SignedClaims(const std::string& toke
   const std::string signedPart = token.substr(0, last);
   const std::string expected = TokenSignature(signedPart, key);
   const std::string given = token.substr(last + 1);
-  if (given.size() != expected.size() || CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0)
+  if (!SameSecret(given, expected))
     return std::nullopt;
   const std::optional<std::string> header = FromBase64Url(signedPart.substr(0, signedPart.find('.')));
   const std::optional<std::string> payload = FromBase64Url(signedPart.substr(signedPart.find('.') + 1));
@@ -396,39 +332,8 @@ void AccountModule::LoadKey() {
     m_key = RandomBytes(kKeyBytes);
     return;
   }
-  const std::string place = "the account signing key file " + file.string();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    // Created only by this start, readable by its owner alone, whole before it is used.
-    const std::string key = RandomBytes(kKeyBytes);
-    const std::string text = Hex(key) + "\n";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!written) {
-      if (fd >= 0) std::filesystem::remove(file, ec);
-      m_problem = place + " could not be created";
-      return;
-    }
-    m_key = key;
-    return;
-  }
-  struct stat info {};
-  if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-    ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  const std::optional<std::string> key = FromHex(text);
-  if (!in.good() && !in.eof()) {
-    m_problem = place + " does not read";
-  } else if (!key || key->size() != kKeyBytes) {
-    // Never a fresh key in its place: every token issued would stop working.
-    m_problem = place + " does not hold a key of " + std::to_string(kKeyBytes) + " bytes";
-  } else {
-    m_key = *key;
-  }
+  const std::optional<std::string> hex = ReadOrMakeKeyFile(file, kKeyBytes, "the account signing key file", m_problem);
+  if (hex) m_key = *FromHex(*hex);
 }
 
 void AccountModule::Load() {

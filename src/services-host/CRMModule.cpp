@@ -1,6 +1,5 @@
 #include "CRMModule.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
@@ -21,28 +21,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::int32_t kBadRequest = 400;
-
-std::string Base64(std::string_view bytes) {
-  std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  encoded.resize(static_cast<std::size_t>(std::max(written, 0)));
-  return encoded;
-}
-
-std::string Md5Hex(std::string_view text) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), md, &length, EVP_md5(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[md[i] >> 4];
-    hex += kDigits[md[i] & 15];
-  }
-  return hex;
-}
 
 // A gift as the sample lists it, with the fields the client needs; none when it lacks them.
 bool ReadGift(const Json& gift, Json& out) {
@@ -135,9 +113,8 @@ HttpResponse CRMModule::Handle(const HttpRequest& request) {
     } else {
       entry.userId = TextAt(body.value, "userId");
       const std::string authorization = request.Header("authorization");
-      const std::string token = authorization.starts_with("Bearer ") ? authorization.substr(7) : std::string();
-      if (!authorization.empty()) entry.tokenHash = SecretHash(authorization);
-      if (!token.empty()) entry.tokenHash = SecretHash(token);
+      const std::string token = BearerToken(request);
+      if (!authorization.empty()) entry.tokenHash = SecretHash(token.empty() ? authorization : token);
       // The player is the one the token names; the body's word alone changes nothing.
       bool allowed = !m_options.accountTokens;
       if (!allowed && !token.empty() && !entry.userId.empty()) {

@@ -1,11 +1,5 @@
 #include "ChinaBackendModule.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-#include <sys/stat.h>
-
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -13,6 +7,7 @@
 #include <stdexcept>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
 
@@ -39,49 +34,8 @@ bool TextField(const Json& body, const char* name, std::string& out) {
   return true;
 }
 
-constexpr char kHex[] = "0123456789abcdef";
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    out += kHex[static_cast<unsigned char>(c) >> 4];
-    out += kHex[static_cast<unsigned char>(c) & 0x0F];
-  }
-  return out;
-}
-
-std::optional<std::string> FromHex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  const auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = digit(text[i]);
-    const int low = digit(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-  }
-  return out;
-}
-
-std::string RandomHex(std::size_t count) {
-  std::string bytes(count, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
-    throw std::runtime_error("no random bytes for the China back end");
-  return Hex(bytes);
-}
-
 std::string LoginMac(const std::string& key, const std::string& playerId, std::string_view nonce) {
-  const std::string message = "partner-login|" + playerId + "|" + std::string(nonce);
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-       message.size(), mac, &length);
-  return Hex(std::string_view(reinterpret_cast<const char*>(mac), length));
+  return HmacSha256Hex(key, "partner-login|" + playerId + "|" + std::string(nonce));
 }
 
 }  // namespace
@@ -98,35 +52,10 @@ void ChinaBackendModule::LoadPartnerKey() {
     m_partnerKey = RandomHex(32);
     return;
   }
+  // The key is its hex text, as the partner's side reads it from the same file.
   const std::filesystem::path file = m_options.stateFile.parent_path() / kPartnerKeyFile;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::getline(in, m_partnerKey);
-    if (m_partnerKey.size() < 32) {
-      m_partnerKey.clear();
-      m_problem = "the partner's login key " + file.string() + " is too short";
-    }
-    return;
-  }
-  // Made where only the owner can read it, before any key is written.
-  const std::string key = RandomHex(32);
-  const std::filesystem::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
-    out << key << "\n";
-    if (!out) {
-      m_problem = "the partner's login key " + file.string() + " cannot be written";
-      return;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    m_problem = "the partner's login key " + file.string() + " cannot be written: " + ec.message();
-    return;
-  }
-  m_partnerKey = key;
+  if (std::optional<std::string> key = ReadOrMakeKeyFile(file, 32, "the partner's login key", m_problem))
+    m_partnerKey = std::move(*key);
 }
 
 std::string ChinaBackendModule::IssuePartnerToken(const std::string& playerId) const {
@@ -148,7 +77,7 @@ std::string ChinaBackendModule::PlayerOfPartnerToken(const std::string& token, c
   const std::string_view mac = std::string_view(token).substr(second + 1);
   if (!player || player->empty() || nonce.empty()) return {};
   const std::string expected = LoginMac(key, *player, nonce);
-  if (mac.size() != expected.size() || CRYPTO_memcmp(mac.data(), expected.data(), mac.size()) != 0) return {};
+  if (!SameSecret(mac, expected)) return {};
   return *player;
 }
 

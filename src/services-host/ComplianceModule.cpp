@@ -1,6 +1,5 @@
 #include "ComplianceModule.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
@@ -23,28 +23,6 @@ using Json = nlohmann::json;
 
 constexpr const char* kModule = "compliance";
 constexpr const char* kVersionPrefix = "/v2";
-
-std::string Base64(std::string_view bytes) {
-  std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  encoded.resize(static_cast<std::size_t>(std::max(written, 0)));
-  return encoded;
-}
-
-std::string Md5Hex(std::string_view text) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), md, &length, EVP_md5(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[md[i] >> 4];
-    hex += kDigits[md[i] & 15];
-  }
-  return hex;
-}
 
 // The moment as ISO 8601 UTC ("2027-01-01T02:10:00Z").
 std::string IsoTime(std::int64_t seconds) {

@@ -1,7 +1,5 @@
 #include "EventServiceModule.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "ModuleClock.h"
 #include "platform/engine/JsonInteger.h"
 
@@ -56,16 +55,6 @@ HttpResponse JsonAnswer(const Json& body, int status = 200) {
 
 HttpResponse ErrorAnswer(int status, const std::string& message) {
   return JsonAnswer(Json{{"status", "error"}, {"errorCode", status}, {"errorMessage", message}}, status);
-}
-
-std::string Hex(const unsigned char* bytes, unsigned int length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 15];
-  }
-  return out;
 }
 
 // A picture name is one plain file name: no folders, no parent steps, no hidden files.
@@ -232,16 +221,7 @@ void EventServiceModule::QueueAnswer(ScriptedAnswer answer) {
 }
 
 std::string EventServiceModule::Signature(std::int64_t responseTimestamp, const std::string& sharedSecret) {
-  const std::string text = std::to_string(responseTimestamp) + "-" + sharedSecret;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-  const std::string hex = Hex(digest, length);
-  std::string encoded(4 * ((hex.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                      reinterpret_cast<const unsigned char*>(hex.data()), static_cast<int>(hex.size()));
-  encoded.resize(static_cast<std::size_t>(std::max(written, 0)));
-  return encoded;
+  return Base64(Md5Hex(std::to_string(responseTimestamp) + "-" + sharedSecret));
 }
 
 nlohmann::json EventServiceModule::Resolved(const nlohmann::json& record) const {

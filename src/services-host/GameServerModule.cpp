@@ -1,9 +1,5 @@
 #include "GameServerModule.h"
 
-#include <openssl/crypto.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -13,6 +9,7 @@
 
 #include "GameServerReplies.h"
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "platform/engine/JsonInteger.h"
 
 namespace loopback {
@@ -25,22 +22,6 @@ using game_server::Rfc3339;
 using Json = nlohmann::json;
 
 constexpr const char* kModule = "game-server";
-
-std::string Hex(const unsigned char* bytes, std::size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < length; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 15];
-  }
-  return out;
-}
-
-std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) throw std::runtime_error("no random bytes");
-  return Hex(buffer.data(), bytes);
-}
 
 std::string Base64Url(std::string_view bytes, bool padded = false, bool url = true) {
   const char* alphabet = url ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
@@ -87,14 +68,6 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
     }
   }
   return out;
-}
-
-std::string Sign(const std::string& key, std::string_view data) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), mac, &length);
-  return std::string(reinterpret_cast<const char*>(mac), length);
 }
 
 // A request body or payload as JSON under the shared nesting cap, or a discarded value.
@@ -364,7 +337,7 @@ std::string GameServerModule::IssueToken(const Account& account, bool refresh) c
   // A refresh token only renews a session; it is never a bearer token, nor a session token a refresh.
   if (refresh) claims["rft"] = true;
   const std::string signingInput = header + "." + Base64Url(claims.dump());
-  return signingInput + "." + Base64Url(Sign(m_signingKey, signingInput));
+  return signingInput + "." + Base64Url(HmacSha256(m_signingKey, signingInput));
 }
 
 std::string GameServerModule::UserOfToken(const std::string& token, bool refresh) const {
@@ -372,9 +345,8 @@ std::string GameServerModule::UserOfToken(const std::string& token, bool refresh
   if (last == std::string::npos || token.size() > 8192) return {};
   const std::string signingInput = token.substr(0, last);
   const std::optional<std::string> signature = Base64UrlDecode(std::string_view(token).substr(last + 1));
-  const std::string expected = Sign(m_signingKey, signingInput);
-  if (!signature || signature->size() != expected.size() ||
-      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0)
+  const std::string expected = HmacSha256(m_signingKey, signingInput);
+  if (!signature || !SameSecret(*signature, expected))
     return {};
   const std::size_t first = signingInput.find('.');
   if (first == std::string::npos) return {};
@@ -510,10 +482,8 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
   } else if (route == "session/refresh") {
     response = request.method == "POST" ? RefreshSession(request, entry) : Refusal(404, 5, "Not found");
   } else {
-    const std::string authorization = request.Header("authorization");
     std::string userId;
-    if (authorization.starts_with("Bearer ")) {
-      const std::string token = authorization.substr(7);
+    if (const std::string token = BearerToken(request); !token.empty()) {
       entry.tokenHash = SecretHash(token);
       userId = UserOfToken(token);
     }

@@ -1,8 +1,5 @@
 #include "ProfanityFilterModule.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "WorldClock.h"
 
 namespace loopback {
@@ -53,20 +51,6 @@ std::optional<std::string> Base64Decode(std::string_view text) {
       bits -= 8;
       out += static_cast<char>((buffer >> bits) & 0xff);
     }
-  }
-  return out;
-}
-
-std::string HexHmac(const std::string& key, std::string_view data) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), mac, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[mac[i] >> 4];
-    out += kHex[mac[i] & 0x0F];
   }
   return out;
 }
@@ -117,7 +101,7 @@ std::optional<std::string> ProfanityFilterModule::PlayerOfToken(const std::strin
   if (bar == std::string::npos) return std::nullopt;
   const std::string signature = decoded->substr(0, bar);
   const std::string message = decoded->substr(bar + 1);
-  if (HexHmac(key, message) != signature) return std::nullopt;
+  if (!SameSecret(HmacSha256Hex(key, message), signature)) return std::nullopt;
   const std::vector<std::string_view> parts = Split(message, '|');
   if (parts.size() != 4 || parts[0] != "quor" || parts[1].empty() || parts[2] != appId) return std::nullopt;
   std::int64_t expiry = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "JsonBody.h"
+#include "ServerCrypto.h"
 #include "JsonReplies.h"
 #include "WorldClock.h"
 #include "platform/engine/JsonInteger.h"
@@ -143,11 +144,10 @@ HttpResponse ReportModule::Handle(const HttpRequest& request) {
   if (!known || request.method != "POST") return finish(ErrorAnswer(404, 404, "no such call"));
 
   const std::string authorization = request.Header("authorization");
-  const bool bearer = authorization.starts_with("Bearer ") && authorization.size() > 7;
-  const std::string token = bearer ? authorization.substr(7) : std::string();
-  if (!authorization.empty()) entry.tokenHash = SecretHash(bearer ? token : authorization);
+  const std::string token = BearerToken(request);
+  if (!authorization.empty()) entry.tokenHash = SecretHash(token.empty() ? authorization : token);
   const std::optional<VerifiedToken> holder =
-      bearer && m_options.verifier ? m_options.verifier(token) : std::optional<VerifiedToken>();
+      !token.empty() && m_options.verifier ? m_options.verifier(token) : std::optional<VerifiedToken>();
   if (!holder) return finish(ErrorAnswer(401, 401, "no valid account token"));
 
   const JsonBody body = ParseJsonBody(request.body);

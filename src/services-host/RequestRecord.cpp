@@ -1,24 +1,9 @@
 #include "RequestRecord.h"
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 
 namespace loopback {
-
-std::string Sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  return out;
-}
 
 std::string SecretHash(std::string_view secret) {
   return "sha256:" + Sha256Hex(secret).substr(0, 16);

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ServerCrypto.h"
+
 namespace loopback {
 
 // A short one-way hash of a secret for records and state: "sha256:" and 16 hex digits.
 std::string SecretHash(std::string_view secret);
-// The full SHA-256 of the bytes, as 64 hex digits.
-std::string Sha256Hex(std::string_view bytes);
 
 // One request a module got. Secrets (tokens, keys, device and custom ids) appear only as hashes.
 struct RecordedRequest {
