@@ -190,6 +190,8 @@ class DenChestHost : public ::testing::Test {
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-den-chest-host");
   const fs::path m_data = m_dir / "data";
   EarlierRun m_earlier{m_data};
+  // The A/B test the services offer at every start the fixture makes (empty: the shipped one).
+  fs::path m_abTest;
   std::unique_ptr<host_test::ShippedServices> m_services = std::make_unique<host_test::ShippedServices>(m_data);
 };
 
@@ -372,7 +374,7 @@ void DenChestHost::MakeTheChestClaimable() {
   HatchForTheChest();
   if (::testing::Test::HasFatalFailure()) return;
   // Four days later the chest's event has ended by the game's clock: that start reads its end notice.
-  m_services = std::make_unique<host_test::ShippedServices>(m_data);
+  m_services = std::make_unique<host_test::ShippedServices>(m_data, fs::path(), std::string(), m_abTest);
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
   (void)ExpectAStartReadsTheEndNotice("claimable", " --away 4d");
 }
@@ -847,6 +849,72 @@ TEST_F(DenChestHost, TheClaimedChestsTapOpensItsDialogWhereTheNormalOpenDropsOne
   ASSERT_EQ(afterPremium.rewardOrbs.size(), 1u);
   EXPECT_EQ(nlohmann::json(afterPremium.rewardOrbs.front()), premium.at("orb"));
   EXPECT_EQ(afterPremium.gems, before - 25);
+}
+
+// The shipped A/B test with the den chest's draw numbers changed as a hostile server might send them:
+// a premium chain count past any chest, or an egg weight that is no weight. Written to `file`.
+fs::path HostileDrawTest(const fs::path& file, bool hugeChainCount, bool hugeEggWeight) {
+  std::ifstream shipped(fs::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
+  nlohmann::json test = nlohmann::json::parse(shipped);
+  int changed = 0;
+  for (const char* section : {"av_den_chest", "av_dens"})
+    for (auto& [name, part] : test["variantData"][section].items()) {
+      if (!part.is_object()) continue;
+      if (hugeEggWeight && part.contains("PremiumEggWeightMap"))
+        part["PremiumEggWeightMap"] = {{"0", 1e10}, {"1", 2}, {"2", 1}}, ++changed;
+      if (hugeChainCount && part.contains("PremiumDenChestContents") && part["PremiumDenChestContents"].is_array())
+        for (auto& entry : part["PremiumDenChestContents"])
+          if (entry.is_object() && entry.contains("RandomChainItemCount"))
+            entry["RandomChainItemCount"] = 2147483647, ++changed;
+    }
+  EXPECT_GT(changed, 0) << "the shipped test sets the den chest's draws up";
+  std::ofstream(file) << test.dump(2);
+  return file;
+}
+
+// A claimed chest opened while the A/B server has sent hostile draw numbers from the player's first
+// start: a premium chain count past what a chest holds draws the most a chest holds, with an error
+// line, and the gems are charged once with that orb.
+TEST_F(DenChestHost, AChainCountPastAnyChestDrawsTheMostAChestHoldsAndChargesOnce) {
+  m_abTest = HostileDrawTest(m_dir / "chain-count.json", true, false);
+  m_services = std::make_unique<host_test::ShippedServices>(m_data, fs::path(), std::string(), m_abTest);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
+  const nlohmann::json chain = PlayTheChest(m_dir / "chain.json", Options(), ChestPlayer::Opening::Premium);
+  ASSERT_EQ(chain.value("exit", -1), 0) << chain.value("log", "");
+  ASSERT_EQ(chain.value("step", 0), ChestPlayer::Opened) << chain.dump(2);
+  const std::string log = chain.value("log", "");
+  EXPECT_THAT(log, ::testing::HasSubstr("[DEN CHEST] RandomChainItemCount of 2147483647 is more than a chest holds; "
+                                        "drawing 100"));
+  EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("runtime error")));
+  ASSERT_TRUE(chain.contains("orb")) << chain.dump(2);
+  // The fixed reward twice, a random egg and the capped chain items.
+  EXPECT_EQ(chain.at("orb").size(), 103u) << chain.at("orb").dump();
+  const SavedOpening saved = ReadSavedOpening(m_data, m_dir);
+  EXPECT_EQ(saved.chests, 0u);
+  ASSERT_EQ(saved.rewardOrbs.size(), 1u);
+  EXPECT_EQ(saved.rewardOrbs.front().size(), 103u);
+  EXPECT_EQ(saved.gems, chain.value("gemsBefore", -1LL) - 25) << "charged once, with the orb";
+}
+
+// An egg weight that is no weight leaves the chest's set-up unread, with an error line: the premium
+// opening draws nothing and charges nothing, and the claimed chest stays in the camp for an opening
+// with sound data.
+TEST_F(DenChestHost, AnEggWeightThatIsNoWeightOpensNothingAndKeepsTheChestAndTheGems) {
+  m_abTest = HostileDrawTest(m_dir / "egg-weight.json", false, true);
+  m_services = std::make_unique<host_test::ShippedServices>(m_data, fs::path(), std::string(), m_abTest);
+  ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  MakeTheChestClaimable();
+  const long long gemsBefore = ReadSavedOpening(m_data, m_dir).gems;
+  const nlohmann::json egg = PlayTheChest(m_dir / "egg.json", Options(), ChestPlayer::Opening::Premium);
+  ASSERT_EQ(egg.value("exit", -1), 0) << egg.value("log", "");
+  const std::string log = egg.value("log", "");
+  EXPECT_THAT(log, ::testing::HasSubstr("PremiumEggWeightMap does not read: a weight is no whole number from 0 to"));
+  EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("runtime error")));
+  const SavedOpening saved = ReadSavedOpening(m_data, m_dir);
+  EXPECT_TRUE(saved.rewardOrbs.empty()) << "nothing drawn from data that does not read";
+  EXPECT_EQ(saved.chests, 1u) << "the claimed chest is kept: " << egg.dump(2);
+  EXPECT_EQ(saved.gems, gemsBefore) << "no gems charged for nothing";
 }
 
 // The claim's kill points: after the chest was delivered, after its save set was handed over.

@@ -1,12 +1,15 @@
-// Every real-money kind bought from the camp against a kill: a separate host process buys it through
-// the scripted partner store and is killed (SIGKILL) at one point of the store's purchase (the
-// partner's result reached the main thread, the grant was made, the grant's save set was written,
-// the goods were confirmed), or quits cleanly while the partner's answer is still to come. One row a
-// kind and point, each on a data folder of its own; the partner keeps every unconfirmed result and
-// delivers it again at the next start. Two more starts follow without a purchase. After every start
-// the save holds the grant exactly when the ledger holds its order granted, and no order left the
-// partner's unconfirmed results before its grant was saved; at the end the one payment is granted
-// once, saved once and confirmed.
+// Every paid kind against a kill. A real-money kind (bought in the camp, or in the live event's level
+// through its offer) is bought by a separate host process through the scripted partner store, which
+// is killed (SIGKILL) at one point of the store's purchase (the partner's result reached the main
+// thread, the grant was made, the grant's save set was written, the goods were confirmed), or quits
+// cleanly while the partner's answer is still to come; the partner keeps every unconfirmed result
+// and delivers it again at the next start. After every start the save holds the grant exactly when
+// the ledger holds its order granted, and no order left the partner's unconfirmed results before its
+// grant was saved; at the end the one payment is granted once, saved once and confirmed. A kind paid
+// with gems (the dragon shrine's chest, the live event's paid gacha spin) is killed after its charge
+// or after its one save set: the saved gems are down by the price exactly when the grant is saved,
+// never twice. One row a kind and point, each on a data folder of its own, with two more starts
+// without a purchase after the buying one.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,12 +28,18 @@
 #include <string>
 #include <vector>
 
+#include "ContentCopy.h"
+#include "DragonShrineReached.h"
+#include "EventServiceModule.h"
 #include "KilledRun.h"
+#include "SampleEvent.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
 #include "TermsAccepted.h"
 #include "app/AVCRMOffer.h"
+#include "features/daily/DragonShrineFeature.h"
+#include "features/liveevents/QVEventGacha.h"
 #include "game/shop/BillingYuvaKit.h"
 #include "save/records/SaveData_MockCRMOfferManagement.h"
 #include "support/TempDir.h"
@@ -40,9 +49,12 @@ namespace {
 namespace fs = std::filesystem;
 using ashvale::BillingYuvaKit;
 
-enum class Kind { GemPack, GoldPass, DailyPass, CrmOffer };
+enum class Kind { GemPack, GoldPass, DailyPass, CrmOffer, EventOffer, ShrineChest, EventGacha };
 
-// A kill point of the store's purchase; empty: no kill, the partner answers after the run has quit.
+// Kinds paid for through the partner store; the others are paid with gems.
+bool RealMoney(Kind kind) { return kind != Kind::ShrineChest && kind != Kind::EventGacha; }
+
+// A kill point of the purchase; empty: no kill, the partner answers after the run has quit.
 struct Row {
   Kind kind;
   const char* point;
@@ -56,6 +68,25 @@ constexpr const char* kOfferDragon = "Dragon_Crimson_1";
 constexpr int kOfferDragonPower = 5;
 constexpr const char* kOfferChest = "Chest_Red_1";
 constexpr const char* kOfferId = "kill_matrix_starter";
+
+// The live event's level, where the sample event's offer (its key names the small gem pack) and its
+// gacha are met.
+constexpr const char* kEventLevel = "Level_Event_Harvest_1";
+constexpr int kSmallPackGems = 80;
+constexpr const char* kEventOfferButton = "InLevel_UI/HUD_EventOfferButton(Clone)/EventOffer/OfferButton";
+constexpr const char* kEventOfferDialog = "UIPanelManager/UI Root/NGUI_Modal/ModalEventOffer(Clone)";
+
+// The gacha's containers, and the price of its small spin.
+constexpr const char* kGachaContainers = "Harvest_Gacha_Basket";
+constexpr long long kSmallSpin = 5;
+constexpr const char* kGachaScreen = "UIPanelManager/UI Root/NGUI_Modal/ModalGachaShop(Clone)";
+constexpr const char* kGachaButton = "InLevel_UI/GachaButton";
+constexpr const char* kConfirmPurchase =
+    "UIPanelManager/UI Root/NGUI_Modal/ModalDialogConfirmPurchase(Clone)/ConfirmButton";
+
+// The dragon shrine's first chest, in the camp, and its price.
+constexpr const char* kShrineChest = "\"DragonShrine_Chest_1\"";
+constexpr long long kShrineChestPrice = 150;
 
 // The medium pack from the camp's gem button, after closing the bought-gems dialog a start may show.
 constexpr const char* kBuyGemPack =
@@ -151,8 +182,18 @@ std::string KindName(Kind kind) {
       return "DailyPass";
     case Kind::CrmOffer:
       return "CrmOfferDragon";
+    case Kind::EventOffer:
+      return "EventOffer";
+    case Kind::ShrineChest:
+      return "ShrineChest";
+    case Kind::EventGacha:
+      return "EventGacha";
   }
   return "?";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string PointName(const char* point) {
@@ -162,6 +203,8 @@ std::string PointName(const char* point) {
   if (name == BillingYuvaKit::kGrantedKillPoint) return "KilledAtGranted";
   if (name == BillingYuvaKit::kSavedKillPoint) return "KilledAtSaved";
   if (name == BillingYuvaKit::kConfirmedKillPoint) return "KilledAtConfirmed";
+  if (EndsWith(name, "charged")) return "KilledAtCharged";
+  if (EndsWith(name, "saved")) return "KilledAtSaved";
   return "Unknown";
 }
 
@@ -177,6 +220,7 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
   }
 
   ~RealMoneyKillMatrix() override {
+    if (m_events) m_events->Stop();
     m_services.reset();
     if (!HasFailure() && !std::getenv("ASHVALE_KEEP_HOST_DIR")) {
       std::error_code ignored;
@@ -190,13 +234,13 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
     host_test::StoreTermsAccepted(m_data);
     std::vector<std::string> arguments{ASHVALE_EXECUTABLE,
                                        "--frames",
-                                       std::to_string(buy ? m_buyFrames : 600),
+                                       std::to_string(buy ? m_buyFrames : m_frames),
                                        "--dt",
                                        "0.05",
                                        "--seed",
                                        "5",
                                        "--level",
-                                       "Level_Home",
+                                       m_level,
                                        "--data-dir",
                                        m_data.string(),
                                        "--content",
@@ -207,6 +251,10 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
       std::istringstream words(m_services->GameArguments());
       for (std::string word; words >> word;) arguments.push_back(word);
     }
+    if (m_events)
+      for (const std::string& word : {std::string("--event-server"), m_events->BaseUrl(),
+                                      std::string("--time-endpoint"), m_events->TimeUrl()})
+        arguments.push_back(word);
     if (buy) {
       arguments.emplace_back("--script");
       arguments.push_back(m_script.string());
@@ -216,7 +264,8 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
     m_storeLines += "-- " + name + "\n";
     return host_test::RunUntilKilledAt(arguments, killPoint, std::chrono::seconds(240), [&](const std::string& line) {
       log << line << '\n';
-      for (const char* word : {"Billing", "[Season]", "offer", "Offer", "[PartnerSDK]", "Error", "touch script"})
+      for (const char* word : {"Billing", "[Season]", "offer", "Offer", "[PartnerSDK]", "Error", "touch script",
+                               "Dragon Shrine", "Gacha", "gacha"})
         if (line.find(word) != std::string::npos && line.find("Analytics:") == std::string::npos) {
           m_storeLines += line + "\n";
           break;
@@ -268,6 +317,73 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
     ASSERT_GT(m_startCamp.power, 0);
   }
 
+  // The event service on this machine serves the events of `events` for all of the row's starts.
+  void ServeEvents(const fs::path& events) {
+    m_events = std::make_unique<loopback::EventServiceModule>(
+        loopback::EventServiceModule::Options{events, host_test::EventSecretOfTheContent()});
+    ASSERT_TRUE(m_events->Start("127.0.0.1", 0));
+    m_level = kEventLevel;
+  }
+
+  // The sample event served as shipped: in its level the offer's HUD button opens the offer's
+  // dialog, whose buy button pays for the offer's pack through the partner. The offer's key names the
+  // small gem pack of the catalogue, which is what the purchase grants.
+  void MakeEventOffer() {
+    ServeEvents(fs::path(ASHVALE_CONTENT_DIR) / "LiveEvents");
+    if (HasFatalFailure()) return;
+    m_script = m_dir / "buy_event_offer.touch";
+    const std::string dialog(kEventOfferDialog);
+    std::ofstream(m_script) << "0.50 await " << kEventOfferButton << "\n1.00 tap 0 " << kEventOfferButton
+                            << "\n1.10 await " << dialog << "/BuyButton\n1.60 tap 0 " << dialog << "/BuyButton\n";
+    m_buyFrames = 600;
+    ASSERT_EQ(Start("", false), 0);
+  }
+
+  // A new camp with the services of scripts/run played to the shrine's first reward; the next start
+  // buys its chest (content/Scripts/camp_dragon_shrine_chest.touch).
+  void MakeShrineChest() {
+    m_services = std::make_unique<host_test::ShippedServices>(m_data);
+    ASSERT_TRUE(m_services->Started()) << m_services->Output();
+    ASSERT_TRUE(host_test::ReachTheDragonShrine(m_data, *m_services, m_dir / "reach.log"))
+        << "the shrine's first reward was reached; see " << (m_dir / "reach.log");
+    m_script = ContentScript("camp_dragon_shrine_chest.touch");
+    m_buyFrames = 1200;
+    m_price = kShrineChestPrice;
+  }
+
+  // The sample event served with its gacha unlocked from the first point (the shipped event unlocks
+  // it at 2000 points, hundreds of merges in its level): a first start's merge earns the points, the
+  // gacha's screen opens by itself and takes the free spin; the purchase is a paid small spin from
+  // the level HUD's gacha button, through its confirmation.
+  void MakeEventGacha() {
+    const fs::path events = m_dir / "events";
+    fs::create_directories(events);
+    std::ifstream in(fs::path(ASHVALE_CONTENT_DIR) / "LiveEvents" / "Event_Harvest_1.json");
+    nlohmann::json record = nlohmann::json::parse(in);
+    record["CustomParameters"]["gachaProgressUnlockThreshold"] = 1;
+    std::ofstream(events / "Event_Harvest_1.json") << record.dump(2);
+    ServeEvents(events);
+    if (HasFatalFailure()) return;
+    const std::string screen(kGachaScreen);
+    const fs::path freeSpin = m_dir / "free_spin.touch";
+    host_test::WriteText(freeSpin, "1.00 await InLevel_UI/EventProgressBar\n"
+                               "3.00 press 0 1 1\n3.10 move 0 1 2\n3.20 move 0 2 3\n3.30 move 0 3 4\n"
+                               "3.40 move 0 3 4\n3.60 release 0\n"
+                               "4.00 await " + screen + "/SmallGacha\n"
+                               "5.00 tap 0 " + screen + "/SmallGacha\n");
+    const fs::path paid = m_dir / "paid_spin.touch";
+    host_test::WriteText(paid, std::string("1.00 await ") + kGachaButton + "\n1.50 tap 0 " + kGachaButton +
+                                       "\n2.00 await " + screen + "/SmallGacha\n2.50 tap 0 " + screen +
+                                       "/SmallGacha\n3.00 await " + kConfirmPurchase + "\n3.50 tap 0 " +
+                                       kConfirmPurchase + "\n");
+    m_frames = m_buyFrames = 300;
+    m_price = kSmallSpin;
+    m_script = freeSpin;
+    ASSERT_EQ(Start("", true), 0);
+    m_script = paid;
+    ASSERT_EQ(GachaContainers(), 1u) << "the free spin's container";
+  }
+
   // ---- What each kind's save holds of its grant: how many times it was granted ----
 
   long long GemPackGrants() const {
@@ -314,6 +430,28 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
     return dragons;
   }
 
+  // The offer's pack: the small pack's gems, whole packs.
+  long long EventOfferGrants() const {
+    const long long gained = host_test::ReadStore(m_data).gems - m_start.gems;
+    EXPECT_EQ(gained % kSmallPackGems, 0) << "the saved gems are whole packs: +" << gained;
+    return gained / kSmallPackGems;
+  }
+
+  // The shrine's chests standing in the saved camp, each bought with the shrine's record.
+  long long ShrineChestGrants() const {
+    const long long chests = static_cast<long long>(
+        host_test::CountLines(host_test::StoredFile(m_data / "files" / "av_db.db", "Level_Home"), kShrineChest));
+    const nlohmann::json player = ParsedFile(m_data, "_playerData");
+    const nlohmann::json shrine = player.is_object() && player.contains("79") ? player["79"] : nlohmann::json();
+    EXPECT_EQ(shrine.is_object() ? shrine.value("5", 0LL) : 0LL, chests)
+        << "the shrine's record counts the saved chests: " << shrine.dump();
+    return chests;
+  }
+
+  std::size_t GachaContainers() const {
+    return host_test::ObjectRecords(ParsedFile(m_data, kEventLevel), kGachaContainers, true);
+  }
+
   long long Grants() const {
     switch (GetParam().kind) {
       case Kind::GemPack:
@@ -324,8 +462,23 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
         return DailyPassGrants();
       case Kind::CrmOffer:
         return CrmOfferGrants();
+      case Kind::EventOffer:
+        return EventOfferGrants();
+      case Kind::ShrineChest:
+        return ShrineChestGrants();
+      case Kind::EventGacha:
+        return static_cast<long long>(GachaContainers());
     }
     return -1;
+  }
+
+  // A gem kind's save after a start: granted once when the kill came after its save set, else not
+  // at all, and the saved gems down by the price exactly with each saved grant.
+  void CheckGems(const char* when, bool granted) const {
+    SCOPED_TRACE(when);
+    const long long grants = Grants() - m_startGrants;
+    EXPECT_EQ(grants, granted ? 1 : 0) << "granted once exactly when the kill came after the save set";
+    EXPECT_EQ(host_test::ReadStore(m_data).gems, m_start.gems - grants * m_price) << "charged exactly with the grant";
   }
 
   // What a save holds after a start: the grant exactly when the ledger holds its order granted, and
@@ -351,9 +504,14 @@ class RealMoneyKillMatrix : public ::testing::TestWithParam<Row> {
   const fs::path m_data = m_dir / "data";
   const fs::path m_partner = m_dir / "partner.json";
   fs::path m_script;
+  std::string m_level = "Level_Home";
+  int m_frames = 600;
   int m_buyFrames = 600;
+  long long m_price = 0;          // a gem kind's price
+  long long m_startGrants = 0;    // a gem kind's grants saved before the buying start
   int m_starts = 0;
   std::unique_ptr<host_test::ShippedServices> m_services;
+  std::unique_ptr<loopback::EventServiceModule> m_events;
   host_test::StoreState m_start;
   Camp m_startCamp;
   std::string m_storeLines;
@@ -379,9 +537,32 @@ TEST_P(RealMoneyKillMatrix, PaidOnceGrantedAndSavedOnceConfirmedOnlyAfterTheSave
     case Kind::CrmOffer:
       MakeCrmOffer();
       break;
+    case Kind::EventOffer:
+      MakeEventOffer();
+      break;
+    case Kind::ShrineChest:
+      MakeShrineChest();
+      break;
+    case Kind::EventGacha:
+      MakeEventGacha();
+      break;
   }
   if (HasFatalFailure()) return;
   m_start = host_test::ReadStore(m_data);
+  if (!RealMoney(row.kind)) {
+    m_startGrants = Grants();
+    ASSERT_GE(m_start.gems, m_price) << "the buying start can pay";
+    const int status = Start(point, true);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the purchase reached " << point << " (status " << status << ")";
+    const bool granted = EndsWith(point, "saved");
+    CheckGems("after the kill", granted);
+    ASSERT_EQ(Start("", false), 0);
+    CheckGems("after the next start", granted);
+    ASSERT_EQ(Start("", false), 0);
+    CheckGems("after the last start", granted);
+    return;
+  }
   ASSERT_GE(m_start.gems, 0);
   ASSERT_EQ(m_start.payments, 0u);
   ASSERT_TRUE(m_start.orders.empty());
@@ -414,10 +595,14 @@ TEST_P(RealMoneyKillMatrix, PaidOnceGrantedAndSavedOnceConfirmedOnlyAfterTheSave
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const Kind kind : {Kind::GemPack, Kind::GoldPass, Kind::DailyPass, Kind::CrmOffer})
+  for (const Kind kind : {Kind::GemPack, Kind::GoldPass, Kind::DailyPass, Kind::CrmOffer, Kind::EventOffer})
     for (const char* point : {BillingYuvaKit::kResultKillPoint, BillingYuvaKit::kGrantedKillPoint,
                               BillingYuvaKit::kSavedKillPoint, BillingYuvaKit::kConfirmedKillPoint, ""})
       rows.push_back({kind, point});
+  for (const char* point : {ashvale::DragonShrineFeature::kChargedKillPoint, ashvale::DragonShrineFeature::kSavedKillPoint})
+    rows.push_back({Kind::ShrineChest, point});
+  for (const char* point : {ashvale::QVGachaManager::kChargedKillPoint, ashvale::QVGachaManager::kSavedKillPoint})
+    rows.push_back({Kind::EventGacha, point});
   return rows;
 }
 

@@ -74,16 +74,27 @@ std::optional<SaveData_DrawnObject> MakeCarriedHomeOrb(std::vector<SaveData_Draw
   return record;
 }
 
-// The player file (the bought id and the gems), the current board with the dropped orb and the
-// carried-home orbs, in one transaction.
+// The award's files added to a set: the player file, the current board with the dropped orb and the
+// carried-home orbs appended per level.
+void AddAwardTo(QVEventOfferManager::CarriedHome carriedHome, SaveSet& set) {
+  if (QVSaveLoad::SAVE_DISABLED()) {
+    (void)DroppedOrbs().Take();
+    return;
+  }
+  for (const auto& [file, record] : QVSaveLoad::GetEssentialSaveObjects().Entries()) set.Add(file, record);
+  for (auto& [level, orbs] : carriedHome) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
+  DroppedOrbs().AddLevelFilesTo(set, CurrentLevel());
+}
+
+// The award's files and those given with it (the store's record of the paid order), in one
+// transaction.
 void SaveAward(QVEventOfferManager::CarriedHome carriedHome, SaveSet with) {
   if (QVSaveLoad::SAVE_DISABLED()) {
     (void)DroppedOrbs().Take();
     return;
   }
-  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
-  for (auto& [level, orbs] : carriedHome) set = QVEventRewardSave::WithCarriedHome(std::move(set), level, std::move(orbs));
-  DroppedOrbs().AddLevelFilesTo(set, CurrentLevel());
+  SaveSet set;
+  AddAwardTo(std::move(carriedHome), set);
   for (const auto& [file, record] : with.Entries()) set.Add(file, record);
   platform::Task<bool> saving = QVSaveLoad::TryWriteAsync(set, true);
   QVTaskExtensions::DoNotAwait(saving);
@@ -102,6 +113,7 @@ void QVEventOfferInstall::Install() {
     Currencies::Credit(CurrencyID::Premium, gems, EnumEconEarnType::EVENT_OFFER, nullptr, pack ? pack->UnityID : "");
   };
   services.saveAward = SaveAward;
+  services.addAwardTo = AddAwardTo;
   services.afterAward = [] {
     AudioManager::Play(SoundClipId::SFX_BuyFromShop);
     PopupManager::RemoveFromQueue(QVEventOfferManager::kSingleOfferDialog);
@@ -109,9 +121,10 @@ void QVEventOfferInstall::Install() {
   };
   QVEventOfferManager::InstallServices(std::move(services));
   // A paid event offer is granted by the offer manager while the event can take it.
-  Billing::GrantHooks().tryCompleteEventOffer = [](const Billing::Pack& pack) {
+  // Its files join the store's grant set, written with the order's record.
+  Billing::GrantHooks().tryCompleteEventOffer = [](const Billing::Pack& pack, SaveSet& grant) {
     const auto& event = QVEventManager::GetCurrentEvent();
-    return QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), pack);
+    return QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), pack, &grant);
   };
 }
 

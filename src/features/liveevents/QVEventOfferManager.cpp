@@ -177,14 +177,15 @@ const char* QVEventOfferManager::DialogTemplateName() {
   return Current().m_eventOffers && Current().m_eventOffers->size() > 1 ? kDoubleOfferDialog : kSingleOfferDialog;
 }
 
-bool QVEventOfferManager::TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack) {
+bool QVEventOfferManager::TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack,
+                                                        SaveSet* into) {
   if (!pack) return false;
   if (!definition) {
     ++s_pendingWaits;
     SceneAttachment::AttachRoutine(WaitForPendingPurchase(pack));
     return false;
   }
-  return AwardPurchasedItems(*definition, pack->UnityID, pack);
+  return AwardPurchasedItems(*definition, pack->UnityID, pack, {}, into);
 }
 
 std::map<std::int64_t, std::string> QVEventOfferManager::SoftCurrencyTable() {
@@ -207,7 +208,7 @@ bool QVEventOfferManager::HasAwardFor(const std::string& offerKey) {
 }
 
 bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definition, const std::string& offerKey,
-                                              const Pack& pack, SaveSet with) {
+                                              const Pack& pack, SaveSet with, SaveSet* into) {
   const std::string eventId = QVEventManager::GetEventID(&definition);
   const std::string uniqueId = GetUniqueEventIdForTimedOffer(definition, offerKey);
   LogLine("[TimedEventOffer] Purchase event offer: event=" + eventId + ", offerId=" + uniqueId);
@@ -231,8 +232,12 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
   // A grant delivered again (a store retry, a confirmation after the grant) gives nothing more.
   if (ShopSaveManager::DidPurchaseEventTimedOffer(uniqueId)) {
     platform::EngineLog::LogWarning("[TimedEventOffer] " + uniqueId + " was awarded already; nothing more is given");
-    const auto& saveAward = QVEventOfferManager::GetServices().saveAward;
-    if (with.Size() > 0 && saveAward) saveAward({}, std::move(with));
+    const Services& services = QVEventOfferManager::GetServices();
+    if (into) {
+      for (const auto& [file, record] : with.Entries()) into->Add(file, record);
+    } else if (with.Size() > 0 && services.saveAward) {
+      services.saveAward({}, std::move(with));
+    }
     return true;
   }
   ShopSaveManager::EventTimedOfferPurchased(uniqueId);
@@ -310,7 +315,12 @@ bool QVEventOfferManager::AwardPurchasedItems(const QVEventDefinition& definitio
     }
     carriedHome[level].push_back(std::move(*carried));
   }
-  if (services.saveAward) services.saveAward(std::move(carriedHome), std::move(with));
+  if (into && services.addAwardTo) {
+    services.addAwardTo(std::move(carriedHome), *into);
+    for (const auto& [file, record] : with.Entries()) into->Add(file, record);
+  } else if (services.saveAward) {
+    services.saveAward(std::move(carriedHome), std::move(with));
+  }
   if (services.afterAward) services.afterAward();
   return true;
 }

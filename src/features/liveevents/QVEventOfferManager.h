@@ -62,6 +62,9 @@ class QVEventOfferManager {
     // dropped orb, the carried-home orbs appended per level, and the files given with it (the
     // store's record of the paid order).
     std::function<void(CarriedHome carriedHome, SaveSet with)> saveAward;
+    // For a grant inside the store's flow: adds those files to the store's grant set, which the
+    // store writes with its record of the paid order (none: saveAward writes them apart).
+    std::function<void(CarriedHome carriedHome, SaveSet& into)> addAwardTo;
     // The sound and the dialogs' removal from the popup queue once awarded.
     std::function<void()> afterAward;
   };
@@ -95,11 +98,14 @@ class QVEventOfferManager {
   // The store's grant of a bought event-offer pack. With an event: awards the offer of the pack's
   // key (true), or answers false (the purchase stays pending) when no loaded offer has that key.
   // Without one: starts the waiting routine and answers false.
-  static bool TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack);
+  // With `into`, the award's files join that save set (the store's grant set) instead of being
+  // written apart.
+  static bool TryCompleteEventOfferPurchase(const QVEventDefinition* definition, const Pack& pack,
+                                            SaveSet* into = nullptr);
   // Awards the offer of the key once, saving the files given with the award; false when nothing was
   // awarded (no offers, no such offer or no items: the files are not saved then).
   static bool AwardPurchasedItems(const QVEventDefinition& definition, const std::string& offerKey,
-                                  const Pack& pack = nullptr, SaveSet with = {});
+                                  const Pack& pack = nullptr, SaveSet with = {}, SaveSet* into = nullptr);
   // A loaded offer of the key has items to award.
   static bool HasAwardFor(const std::string& offerKey);
   // The soft-currency pickups by value: the chain's definitions in order, keyed by Strength above 0,

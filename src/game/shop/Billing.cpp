@@ -265,7 +265,7 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     QVAlarmClockManager::OnPurchaseAlarm(def->UnityID);
     return finish(true);
   } else if (def->IsEventOffer()) {
-    const bool completed = hooks.tryCompleteEventOffer && hooks.tryCompleteEventOffer(def);
+    const bool completed = hooks.tryCompleteEventOffer && hooks.tryCompleteEventOffer(def, set);
     if (!hooks.tryCompleteEventOffer) Missing("the event offer", def);
     if (!completed) {
       Funnel("event_offer", "pending", def, hooks.gameStateName ? hooks.gameStateName() : std::string(), {});

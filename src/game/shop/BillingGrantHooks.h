@@ -40,8 +40,9 @@ struct BillingGrantHooks {
   // that hold them join the grant's save set.
   std::function<void(const Pack&, SaveSet&)> dropBonusItems;
 
-  // Feature grants. tryCompleteEventOffer answers false while the event cannot take the offer.
-  std::function<bool(const Pack&)> tryCompleteEventOffer;
+  // Feature grants. tryCompleteEventOffer answers false while the event cannot take the offer; the
+  // files holding what it gave join the grant's save set.
+  std::function<bool(const Pack&, SaveSet&)> tryCompleteEventOffer;
   std::function<void(const Pack&)> dailyPassPurchased;
   // The gold pass: the season's progress file joins the grant's save set. Answers false while the
   // season cannot take the pass yet (its progress not loaded for the season): the paid order then

@@ -79,7 +79,7 @@ class BillingTest : public testing::Test {
       calls.push_back(std::string(inCamp ? "board:" : "orb:") + pack->UnityID);
       set.Add(inCamp ? "Level_Home" : "_BringToLevel_Level_Home", nullptr);
     };
-    hooks.tryCompleteEventOffer = [this](const Billing::Pack&) { return eventTakesOffer; };
+    hooks.tryCompleteEventOffer = [this](const Billing::Pack&, SaveSet&) { return eventTakesOffer; };
     hooks.dailyPassPurchased = [this](const Billing::Pack& pack) { calls.push_back("dailypass:" + pack->UnityID); };
     hooks.goldPassPurchaseSuccess = [this](SaveSet&) {
       calls.push_back("goldpass");

@@ -288,6 +288,34 @@ TEST_F(EventOffers, EachRewardGoesWhereItsFlagsAndThePlayerSay) {
   }
 }
 
+// Inside the store's flow the award's files join the store's grant set, which the store writes with
+// its record of the paid order: nothing is written apart, and a second delivery adds nothing more.
+TEST_F(EventOffers, AGrantInTheStoresFlowPutsItsFilesInTheStoresSetAndWritesNothingApart) {
+  QVEventOfferManager::Services services = QVEventOfferManager::GetServices();
+  int added = 0;
+  services.addAwardTo = [&](QVEventOfferManager::CarriedHome home, SaveSet& into) {
+    ++added;
+    into.Add("award", nullptr);
+    for (auto& [target, orbs] : home)
+      for (auto& orb : orbs) carried[target].push_back(*orb.m_customLootData->m_lootPrefabNames);
+  };
+  ownOffers->SetServices(services);
+  const auto event = Load(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 40, false, true),
+                                                                               Item("T_Egg", 1, true, true)}))}));
+  SaveSet grant;
+  grant.Add("ledger", nullptr);
+  ASSERT_TRUE(QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), PackOf("event_offer_a"), &grant));
+  EXPECT_EQ(saves, 0) << "written with the store's set only";
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(grant.FileIds(), (std::vector<std::string>{"ledger", "award"}));
+  EXPECT_EQ(Gems(), 140);
+  SaveSet again;
+  EXPECT_TRUE(QVEventOfferManager::TryCompleteEventOfferPurchase(event.get(), PackOf("event_offer_a"), &again));
+  EXPECT_EQ(added, 1) << "a second delivery gives nothing more";
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Gems(), 140);
+}
+
 TEST_F(EventOffers, AGrantDeliveredTwiceGivesNothingMoreAndAnUnknownKeyStaysPending) {
   const auto event = Load(Json::array({Offer("event_offer_a", 30, Json::array({Item("PremiumCurrency", 40, false, true),
                                                                                Item("T_Egg", 1, true, true)}))}));
