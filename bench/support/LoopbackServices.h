@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/QVServices.h"
@@ -81,8 +82,8 @@ class LoopbackServices {
   std::string TimeEndpoint() const { return Address("events") + "/time"; }
 
   // The host's options point at these as scripts/run's arguments do, and the addresses the program
-  // sets before the host starts (the China back end, the analytics collector, the profanity filter)
-  // are set; the reason when an address is refused, empty when all were taken.
+  // sets before the host starts (the analytics collector, the profanity filter) are set; the reason
+  // when an address is refused, empty when all were taken.
   std::string Connect(ashvale::host::HostOptions& options) const {
     options.gameServer = Address("game-server");
     options.abTestServer = Address("abtest");
@@ -92,6 +93,7 @@ class LoopbackServices {
     options.accountServer = Address("accounts");
     options.reportServer = Address("reports");
     options.crmServer = Address("crm");
+    options.chinaBackend = Address("china-backend");
     return ConnectProgram();
   }
 
@@ -100,15 +102,20 @@ class LoopbackServices {
   // taken.
   std::string ConnectGame() const {
     std::string problem;
-    const std::string events = Address("events");
     if (!ashvale::QVServices::SetGameServerUrl(Address("game-server"), &problem)) return "game server: " + problem;
-    if (!ashvale::SetABTestServerUrl(Address("abtest"), &problem)) return "A/B test server: " + problem;
-    if (!ashvale::SetChinaEventServerUrl(events, &problem)) return "event server: " + problem;
-    if (!ashvale::SetKVStoreServerUrl(Address("kvstore"), &problem)) return "key-value store: " + problem;
-    if (!ashvale::SetTimeEndpointUrl(TimeEndpoint(), &problem)) return "time endpoint: " + problem;
-    if (!ashvale::SetQVAccountServerUrl(Address("accounts"), &problem)) return "account service: " + problem;
-    if (!ashvale::SetPictovellServerUrl(Address("reports"), &problem)) return "report service: " + problem;
-    if (!ashvale::SetCRMServerUrl(Address("crm"), &problem)) return "CRM service: " + problem;
+    using Id = ashvale::OutsideEndpointId;
+    ashvale::OutsideEndpointsResult endpoints = ashvale::OutsideEndpoints::Read({
+        {Id::ABTestServer, Address("abtest")},
+        {Id::EventServer, Address("events")},
+        {Id::KVStoreServer, Address("kvstore")},
+        {Id::TimeEndpoint, TimeEndpoint()},
+        {Id::AccountServer, Address("accounts")},
+        {Id::ReportServer, Address("reports")},
+        {Id::CRMServer, Address("crm")},
+        {Id::ChinaBackend, Address("china-backend")},
+    });
+    if (!endpoints.endpoints) return endpoints.error;
+    ashvale::UseOutsideEndpoints(std::move(*endpoints.endpoints));
     return ConnectProgram();
   }
 
@@ -123,7 +130,6 @@ class LoopbackServices {
  private:
   std::string ConnectProgram() const {
     std::string problem;
-    if (!ashvale::SetChinaBackendUrl(Address("china-backend"), &problem)) return "China back end: " + problem;
     if (!ashvale::SetAnalyticsServerUrl(Address("analytics"), &problem)) return "analytics collector: " + problem;
     if (!ashvale::ProfanityFilter::SetServerUrl(Address("profanity"), &problem)) return "profanity filter: " + problem;
     return {};

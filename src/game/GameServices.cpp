@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -140,28 +141,12 @@ std::shared_ptr<INMBRAttributionService> GameCoreServiceFactory::CreateAttributi
   return std::make_shared<NMBRAttributionService>();
 }
 
-namespace {
-std::string& ComplianceServerOverride() {
-  static std::string s_url;
-  return s_url;
-}
-}  // namespace
-
-bool SetComplianceServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a compliance server address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  ComplianceServerOverride() = url;
-  return true;
-}
-
 std::shared_ptr<IComplianceService> GameCoreServiceFactory::CreateComplianceService(
     const DeleteDataFromDeviceHandler& onDeleteDataFromDevice) {
   if (!s_fullComplianceService) return CoreServiceFactory::CreateComplianceService(onDeleteDataFromDevice);
   auto service = std::make_shared<ComplianceService>(onDeleteDataFromDevice);
-  if (const std::string url = ComplianceServerOverride(); !url.empty()) {
-    service->SetAdapterFactory([url]() -> std::unique_ptr<IComplianceAdapter> {
+  if (!m_complianceServer.empty()) {
+    service->SetAdapterFactory([url = m_complianceServer]() -> std::unique_ptr<IComplianceAdapter> {
       const auto web = [](double seconds) {
         return std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(),
                                                        static_cast<float>(seconds));
@@ -180,154 +165,82 @@ std::shared_ptr<IABTestService> GameCoreServiceFactory::CreateABTestService() {
 }
 
 namespace {
-std::string& ABTestServerOverride() {
-  static std::string s_url;
-  return s_url;
-}
-}  // namespace
 
-bool SetABTestServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsAllowedABTestBaseUrl(url)) {
-    if (problem) *problem = "an A/B test server address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  ABTestServerOverride() = url;
-  return true;
+OutsideEndpoints& EndpointsInUse() {
+  static OutsideEndpoints s_endpoints;
+  return s_endpoints;
 }
 
-ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restFile) {
-  if (!ABTestServerOverride().empty()) {
-    ABTestServerSettings settings;
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urls[environment] = ABTestServerOverride();
-    settings.environment = [] { return ApplicationInfo::Environment(); };
-    return settings;
-  }
-  std::ifstream in(restFile, std::ios::binary);
+// A service given one address serves every environment from it in place of its settings' table.
+void UseForEveryEnvironment(std::map<Environment, std::string>& urls, const std::string& given) {
+  if (given.empty()) return;
+  for (const Environment environment :
+       {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+    urls[environment] = given;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  ABTestSettingsResult parsed = ParseABTestServerSettings(text.str());
+  return text.str();
+}
+
+// The A/B test server's addresses from <contentDir>/config/rest.json, or the given one; none (logged
+// and reported) when the file or its entry is unusable, so every A/B call then fails at once and the
+// game plays on.
+ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restFile, const std::string& given) {
   ABTestServerSettings settings;
-  if (!parsed.settings) {
-    ErrorReporting::RecordException("ABTestSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
-  } else {
-    settings = std::move(*parsed.settings);
+  if (given.empty()) {
+    ABTestSettingsResult parsed = ParseABTestServerSettings(FileText(restFile));
+    if (!parsed.settings)
+      ErrorReporting::RecordException("ABTestSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+    else
+      settings = std::move(*parsed.settings);
   }
+  UseForEveryEnvironment(settings.urls, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   return settings;
 }
 
-namespace {
-
-std::string& ChinaEventServerOverride() {
-  static std::string url;
-  return url;
-}
-
-std::string& TimeEndpointOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetChinaEventServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsAllowedEventServiceUrl(url)) {
-    if (problem) *problem = "an event service address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  ChinaEventServerOverride() = url;
-  return true;
-}
-
-bool SetTimeEndpointUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsAllowedEventServiceUrl(url)) {
-    if (problem) *problem = "a time endpoint is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  TimeEndpointOverride() = url;
-  return true;
-}
-
-ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::path& restFile) {
-  std::ifstream in(restFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ChinaEventSettingsResult parsed = ParseChinaEventServiceSettings(text.str());
+// The event service's address and secret from <contentDir>/config/rest.json (the given address in
+// place of its table); none (reported) when the entry is unusable, so every event request then fails
+// at once and the game plays on.
+ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::path& restFile,
+                                                        const std::string& given) {
+  ChinaEventSettingsResult parsed = ParseChinaEventServiceSettings(FileText(restFile));
   ChinaEventServiceSettings settings;
   if (!parsed.settings) {
     ErrorReporting::RecordException("ChinaEventSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
   } else {
     settings = std::move(*parsed.settings);
   }
-  if (!ChinaEventServerOverride().empty()) {
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urlMappings[environment] = ChinaEventServerOverride();
-  }
+  UseForEveryEnvironment(settings.urlMappings, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   return settings;
 }
 
-namespace {
-
-std::string& KVStoreServerOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetKVStoreServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a key-value store address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  KVStoreServerOverride() = url;
-  return true;
-}
-
-KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& restFile) {
-  std::ifstream in(restFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  KVStoreSettingsResult parsed = ParseKVStoreServiceSettings(text.str());
+// The key-value store's address and secret from <contentDir>/config/rest.json (the given address in
+// place of its table); none (reported) when the entry is unusable, so every store request then fails
+// at once and the features read the cache.
+KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& restFile, const std::string& given) {
+  KVStoreSettingsResult parsed = ParseKVStoreServiceSettings(FileText(restFile));
   KVStoreServiceSettings settings;
   if (!parsed.settings) {
     ErrorReporting::RecordException("KVStoreSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
   } else {
     settings = std::move(*parsed.settings);
   }
-  if (!KVStoreServerOverride().empty()) {
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urlMappings[environment] = KVStoreServerOverride();
-  }
+  UseForEveryEnvironment(settings.urlMappings, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   return settings;
 }
 
-namespace {
-
-std::string& ChinaBackendOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetChinaBackendUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a China back-end address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  ChinaBackendOverride() = url;
-  return true;
-}
-
-std::string ReadChinaBackendUrl(const std::filesystem::path& restFile) {
-  if (!ChinaBackendOverride().empty()) return ChinaBackendOverride();
+// The China back end's base address: the given one, or /chinaBackend/url of
+// <contentDir>/config/rest.json; empty (reported) when the entry is unusable, so every
+// purchase-limit and back-end login request then fails at once.
+std::string ReadChinaBackendUrl(const std::filesystem::path& restFile, const std::string& given) {
+  if (!given.empty()) return given;
   std::ifstream in(restFile, std::ios::binary);
   const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
   const nlohmann::json::json_pointer pointer("/chinaBackend/url");
@@ -340,63 +253,28 @@ std::string ReadChinaBackendUrl(const std::filesystem::path& restFile) {
   return settings.at(pointer).get<std::string>();
 }
 
-namespace {
-
-std::string& QVAccountServerOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetQVAccountServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "an account service address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  QVAccountServerOverride() = url;
-  return true;
-}
-
-QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::path& restFile) {
-  std::ifstream in(restFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  QVAccountSettingsResult parsed = ParseQVAccountServiceSettings(text.str());
+// The account service's addresses and secret from <contentDir>/config/rest.json (/qvAccount; the
+// given address in place of its table), the secret possibly from the environment; none (reported)
+// when the entry is unusable, so register and login then fail at once and the game plays on.
+QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::path& restFile,
+                                                      const std::string& given) {
+  QVAccountSettingsResult parsed = ParseQVAccountServiceSettings(FileText(restFile));
   QVAccountServiceSettings settings;
   if (!parsed.settings) {
     ErrorReporting::RecordException("QVAccountSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
   } else {
     settings = std::move(*parsed.settings);
   }
-  if (!QVAccountServerOverride().empty()) {
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urlMappings[environment] = QVAccountServerOverride();
-  }
+  UseForEveryEnvironment(settings.urlMappings, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   return settings;
 }
 
-namespace {
-
-std::string& PictovellServerOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetPictovellServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a report service address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  PictovellServerOverride() = url;
-  return true;
-}
-
-PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::path& restFile) {
+// The report service's addresses from <contentDir>/config/rest.json (/pictovell/urls; the given
+// address in place of them); none (reported) when the entry is unusable, so every report and state
+// call then fails at once. Its calls carry the account service's token when one is held.
+PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::path& restFile,
+                                                      const std::string& given) {
   PictovellServiceSettings settings;
   std::ifstream in(restFile, std::ios::binary);
   const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
@@ -415,11 +293,7 @@ PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::pat
     ErrorReporting::RecordException("PictovellSettingsInvalid",
                                     "no addresses at /pictovell/urls (" + restFile.string() + ")");
   }
-  if (!PictovellServerOverride().empty()) {
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urlMappings[environment] = PictovellServerOverride();
-  }
+  UseForEveryEnvironment(settings.urlMappings, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   settings.accountToken = [] {
     return ServiceLocator::Instance().HasService<IQVAccountService>()
@@ -429,29 +303,11 @@ PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::pat
   return settings;
 }
 
-namespace {
-
-std::string& CRMServerOverride() {
-  static std::string url;
-  return url;
-}
-
-}  // namespace
-
-bool SetCRMServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a CRM service address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  CRMServerOverride() = url;
-  return true;
-}
-
-CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile) {
-  std::ifstream in(restFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  CRMSettingsResult parsed = ParseCRMServiceSettings(text.str());
+// The CRM service's addresses and secret from <contentDir>/config/rest.json (/crm; the given address
+// in place of its table), the secret possibly from ASHVALE_CRM_SECRET; none (reported) when the
+// entry is unusable, so every redeem then fails at once and the game plays on.
+CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile, const std::string& given) {
+  CRMSettingsResult parsed = ParseCRMServiceSettings(FileText(restFile));
   CRMServiceSettings settings;
   if (!parsed.settings) {
     ErrorReporting::RecordException("CRMSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
@@ -459,20 +315,9 @@ CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile)
     settings = std::move(*parsed.settings);
   }
   if (const char* secret = std::getenv("ASHVALE_CRM_SECRET"); secret && *secret) settings.sharedSecret = secret;
-  if (!CRMServerOverride().empty()) {
-    for (const Environment environment :
-         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
-      settings.urlMappings[environment] = CRMServerOverride();
-  }
+  UseForEveryEnvironment(settings.urlMappings, given);
   settings.environment = [] { return ApplicationInfo::Environment(); };
   return settings;
-}
-
-namespace {
-
-std::string& ParentCompanyServerOverride() {
-  static std::string url;
-  return url;
 }
 
 // The parent company's services to bind, read once the settings are known; none: the local ones.
@@ -486,20 +331,14 @@ std::optional<ParentCompanyBinding>& ParentBinding() {
   return binding;
 }
 
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The app id and signing values from the settings, the address from the override. Unusable
+// The app id and signing values from the settings, the address the start gave (none: the local
+// services). Unusable
 // settings are reported and leave the local services bound.
-void ReadParentCompanyBinding(const std::filesystem::path& contentDir) {
+void ReadParentCompanyBinding(const std::filesystem::path& contentDir, const std::string& given) {
   ParentBinding().reset();
-  if (ParentCompanyServerOverride().empty()) return;
+  if (given.empty()) return;
   const std::string settingsText = FileText(contentDir / "config" / "settings.json");
-  const nlohmann::json rest{{"vireq", {{"url", ParentCompanyServerOverride()}}}};
+  const nlohmann::json rest{{"vireq", {{"url", given}}}};
   VireqSettingsResult parsed = ParseVireqServiceSettings(settingsText, rest.dump());
   if (!parsed.settings) {
     ErrorReporting::RecordException("ParentCompanySettingsInvalid",
@@ -534,14 +373,7 @@ std::shared_ptr<IMessagingAdapter> ParentMessagingAdapter(const ParentCompanyBin
 
 }  // namespace
 
-bool SetParentCompanyServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
-    if (problem) *problem = "a parent company address is https, or http to 127.0.0.1, [::1] or localhost";
-    return false;
-  }
-  ParentCompanyServerOverride() = url;
-  return true;
-}
+void UseOutsideEndpoints(OutsideEndpoints endpoints) { EndpointsInUse() = std::move(endpoints); }
 
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
@@ -746,12 +578,10 @@ class TimerServerTime final : public AshvaleAppConfig::ServerTime {
   double RemoteLocalTimeDelta() const override { return QVServices::GetTimerService().RemoteLocalTimeDelta(); }
 };
 
-TimerServiceSettings ReadTimerSettings(const std::filesystem::path& settingsFile) {
-  std::ifstream in(settingsFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  TimerServiceSettingsResult parsed = ParseTimerServiceSettings(text.str());
-  if (!TimeEndpointOverride().empty()) return TimerServiceSettings{TimeEndpointOverride()};
+// The timer settings of <contentDir>/config/settings.json, or the given time endpoint alone.
+TimerServiceSettings ReadTimerSettings(const std::filesystem::path& settingsFile, const std::string& given) {
+  TimerServiceSettingsResult parsed = ParseTimerServiceSettings(FileText(settingsFile));
+  if (!given.empty()) return TimerServiceSettings{given};
   if (!parsed.Ok()) {
     ErrorReporting::RecordException("TimerSettingsInvalid", parsed.error);
     return {};
@@ -798,17 +628,21 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   };
   setup.contextProviders.redeemGiftImpl = redeems.redeemGiftImpl;
   setup.contextProviders.crmPayload = redeems.payload;
-  setup.coreServices =
-      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"),
-                                               ReadSdkSettings(settingsFile));
-  ReadParentCompanyBinding(contentDir);
-  setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
-                                                     ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadChinaBackendUrl(contentDir / "config" / "rest.json"),
-                                                     ReadQVAccountServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadPictovellServiceSettings(contentDir / "config" / "rest.json"),
-                                                     ReadCRMServiceSettings(contentDir / "config" / "rest.json"));
+  // The addresses the start gave, read once for every service made here.
+  const OutsideEndpoints& endpoints = EndpointsInUse();
+  const std::filesystem::path restFile = contentDir / "config" / "rest.json";
+  setup.coreServices = std::make_shared<GameCoreServiceFactory>(
+      ReadABTestServerSettings(restFile, endpoints.Url(OutsideEndpointId::ABTestServer)), ReadSdkSettings(settingsFile),
+      endpoints.Url(OutsideEndpointId::ComplianceServer));
+  ReadParentCompanyBinding(contentDir, endpoints.Url(OutsideEndpointId::ParentCompanyServer));
+  setup.gameServices = std::make_shared<GameServices>(
+      ReadTimerSettings(settingsFile, endpoints.Url(OutsideEndpointId::TimeEndpoint)),
+      ReadChinaEventServiceSettings(restFile, endpoints.Url(OutsideEndpointId::EventServer)),
+      ReadKVStoreServiceSettings(restFile, endpoints.Url(OutsideEndpointId::KVStoreServer)),
+      ReadChinaBackendUrl(restFile, endpoints.Url(OutsideEndpointId::ChinaBackend)),
+      ReadQVAccountServiceSettings(restFile, endpoints.Url(OutsideEndpointId::AccountServer)),
+      ReadPictovellServiceSettings(restFile, endpoints.Url(OutsideEndpointId::ReportServer)),
+      ReadCRMServiceSettings(restFile, endpoints.Url(OutsideEndpointId::CRMServer)));
   // The core app boots at once or a frame later, once its compliance service is ready; the line
   // that says the services are up is written when they are.
   auto whenReady = [onServicesReady = std::move(onServicesReady)] {

@@ -16,6 +16,7 @@
 #include "backend/PictovellApiAdapter.h"
 #include "backend/QVAccountServiceSettings.h"
 #include "backend/gbs/GameSparksSender.h"
+#include "game/OutsideEndpoints.h"
 #include "net/TimerServiceSettings.h"
 #include "platform/support/FacebookSdk.h"
 #include "services/CRMServiceConsts.h"
@@ -29,8 +30,13 @@ namespace ashvale {
 // The core services of the four core-app tiers, with their implementations.
 class GameCoreServiceFactory final : public CoreServiceFactory {
  public:
-  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}, SdkSettingsResult eventSdk = {})
-      : m_abTestServer(std::move(abTestServer)), m_eventSdk(std::move(eventSdk)) {}
+  // complianceServer: the full compliance service's server in place of its production address
+  // (empty: the client's own).
+  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}, SdkSettingsResult eventSdk = {},
+                                  std::string complianceServer = {})
+      : m_abTestServer(std::move(abTestServer)),
+        m_eventSdk(std::move(eventSdk)),
+        m_complianceServer(std::move(complianceServer)) {}
   std::shared_ptr<IPersistencyService> CreatePersistencyService() override;
   std::shared_ptr<IUserService> CreateUserService() override;
   std::shared_ptr<INMBRCoreComplianceService> CreateCoreComplianceService() override;
@@ -50,6 +56,7 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
  private:
   ABTestServerSettings m_abTestServer;
   SdkSettingsResult m_eventSdk;
+  std::string m_complianceServer;
   static inline bool s_fullComplianceService = false;
 };
 
@@ -57,65 +64,9 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
 // attribution adapter), in order: the host's log; none by default.
 void SetAnalyticsAdapters(std::vector<std::shared_ptr<IAnalyticsAdapter>> adapters);
 
-// The A/B test server's addresses from <contentDir>/config/rest.json; none (logged and reported)
-// when the file or its entry is unusable, so every A/B call then fails at once and the game plays on.
-ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restFile);
-// An A/B test server for every environment in place of the REST settings' addresses (empty: none).
-// False with the reason for an address that is neither https nor http to a loopback host.
-bool SetABTestServerUrl(const std::string& url, std::string* problem);
-
-// The event service's address and secret from <contentDir>/config/rest.json; none (reported) when
-// the entry is unusable, so every event request then fails at once and the game plays on.
-ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::path& restFile);
-// An event service for every environment in place of the REST settings' addresses (empty: none).
-// False with the reason for an address that is neither https nor http to a loopback host.
-bool SetChinaEventServerUrl(const std::string& url, std::string* problem);
-// The key-value store's address and secret from <contentDir>/config/rest.json; none (reported) when
-// the entry is unusable, so every store request then fails at once and the features read the cache.
-KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& restFile);
-// A key-value store for every environment in place of the REST settings' addresses (empty: none).
-// False with the reason for an address that is neither https nor http to a loopback host.
-bool SetKVStoreServerUrl(const std::string& url, std::string* problem);
-// The China back end's base address from <contentDir>/config/rest.json (/chinaBackend/url), or the
-// one SetChinaBackendUrl named; empty (reported) when the entry is unusable, so every purchase-limit
-// and back-end login request then fails at once.
-std::string ReadChinaBackendUrl(const std::filesystem::path& restFile);
-// A China back end in place of the REST settings' address (empty: none). False with the reason for
-// an address that is neither https nor http to a loopback host.
-bool SetChinaBackendUrl(const std::string& url, std::string* problem);
-// The account service's addresses and secret from <contentDir>/config/rest.json (/qvAccount), the
-// secret possibly from the environment; none (reported) when the entry is unusable, so register and
-// login then fail at once and the game plays on.
-QVAccountServiceSettings ReadQVAccountServiceSettings(const std::filesystem::path& restFile);
-// An account service for every environment in place of the REST settings' addresses (empty: none).
-// False with the reason for an address that is neither https nor http to a loopback host.
-bool SetQVAccountServerUrl(const std::string& url, std::string* problem);
-// The report service's addresses from <contentDir>/config/rest.json (/pictovell/urls); none
-// (reported) when the entry is unusable, so every report and state call then fails at once. Its
-// calls carry the account service's token when one is held.
-PictovellServiceSettings ReadPictovellServiceSettings(const std::filesystem::path& restFile);
-// A report service for every environment in place of the REST settings' addresses (empty: none).
-// False with the reason for an address that is neither https nor http to a loopback host.
-bool SetPictovellServerUrl(const std::string& url, std::string* problem);
-// The CRM service's addresses and secret from <contentDir>/config/rest.json (/crm), the secret
-// possibly from ASHVALE_CRM_SECRET; none (reported) when the entry is unusable, so every redeem then
-// fails at once and the game plays on.
-CRMServiceSettings ReadCRMServiceSettings(const std::filesystem::path& restFile);
-// A CRM service for every environment in place of the REST settings' addresses (empty: none). False
-// with the reason for an address that is neither https nor http to a loopback host.
-bool SetCRMServerUrl(const std::string& url, std::string* problem);
-// Binds the parent company's own services against that base address in place of the local ones:
-// the player-id mapping, the offer and assignment requests, the preference-backed offer service and
-// the push registration (empty: the local services, as shipped). False with the reason for an
-// address that is neither https nor http to a loopback host.
-bool SetParentCompanyServerUrl(const std::string& url, std::string* problem);
-// The compliance server for every environment in place of the production address (empty: the
-// client's own). False with the reason for an address that is neither https nor http to a loopback
-// host. Only the full compliance service calls it.
-bool SetComplianceServerUrl(const std::string& url, std::string* problem);
-// A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
-// the reason for an address that is neither https nor http to a loopback host.
-bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
+// The outside endpoints' addresses the starts after this call use in place of their settings
+// (OutsideEndpoints::Read checked them); the default, none given, reads every one from its settings.
+void UseOutsideEndpoints(OutsideEndpoints endpoints);
 
 // The 28 game services in their registration order, and the start-up steps of the game's layers.
 class GameServices final : public GameServiceRegistrar {

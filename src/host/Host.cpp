@@ -577,44 +577,26 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
-  if (!ashvale::SetABTestServerUrl(options.abTestServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --ab-test-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetChinaEventServerUrl(options.eventServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --event-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetKVStoreServerUrl(options.kvStoreServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --kv-store-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetQVAccountServerUrl(options.accountServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --account-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetPictovellServerUrl(options.reportServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --report-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetCRMServerUrl(options.crmServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --crm-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetParentCompanyServerUrl(options.parentCompanyServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --parent-company-server URL cannot be used: " + problem);
-    return 1;
-  }
-
-  if (!ashvale::SetComplianceServerUrl(options.complianceServer, &problem)) {
-    platform::EngineLog::LogError("Host: the --compliance-server URL cannot be used: " + problem);
-    return 1;
+  // The game's outside endpoints, each address checked against its endpoint's rule once, here.
+  {
+    using Id = ashvale::OutsideEndpointId;
+    ashvale::OutsideEndpointsResult endpoints = ashvale::OutsideEndpoints::Read({
+        {Id::ABTestServer, options.abTestServer},
+        {Id::EventServer, options.eventServer},
+        {Id::TimeEndpoint, options.timeEndpoint},
+        {Id::KVStoreServer, options.kvStoreServer},
+        {Id::ChinaBackend, options.chinaBackend},
+        {Id::AccountServer, options.accountServer},
+        {Id::ReportServer, options.reportServer},
+        {Id::CRMServer, options.crmServer},
+        {Id::ParentCompanyServer, options.parentCompanyServer},
+        {Id::ComplianceServer, options.complianceServer},
+    });
+    if (!endpoints.endpoints) {
+      platform::EngineLog::LogError("Host: " + endpoints.error);
+      return 1;
+    }
+    ashvale::UseOutsideEndpoints(std::move(*endpoints.endpoints));
   }
 
   // The partner SDK's Java side, played from the script; bound before the game starts so that the
@@ -648,11 +630,6 @@ int RunHost(const HostOptions& options) {
   // The attribution SDK, played from its script; it knows its device id a few frames after its
   // start. Bound for the run, it outlives the engine and counts the frames of the one running.
   std::optional<platform::ScriptedAttributionSdk> attributionSdk;
-
-  if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
-    platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
-    return 1;
-  }
 
   // Every analytics event of the run goes to the log, with the common fields read from the game.
   const auto analyticsLog = std::make_shared<HostAnalyticsLog>();

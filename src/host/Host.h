@@ -77,6 +77,9 @@ struct HostOptions {
   std::string complianceServer;
   // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
   std::string timeEndpoint;
+  // The China back end's base URL (purchase limits, the partner login's report); empty: the
+  // address of content/config/rest.json.
+  std::string chinaBackend;
   // The device clock at start-up (Unix seconds), set outright; none: the data folder's game clock
   // (its file "game-clock") decides: the run starts at the later of the system clock and the end of
   // the last run on the folder, so game time never goes back from one run to the next.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "features/friends/ProfanityFilter.h"
-#include "game/GameServices.h"
 #include "host/Host.h"
 #include "host/HostPartner.h"
 #include "platform/engine/SystemLanguage.h"
@@ -92,8 +91,7 @@ int main(int argc, char** argv) {
   cli.add_option("--compliance-server", options.complianceServer,
                  "Base URL of the compliance server (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7430; the shipped fixed-answer compliance service does not call it");
-  std::string chinaBackend;
-  cli.add_option("--china-backend", chinaBackend,
+  cli.add_option("--china-backend", options.chinaBackend,
                  "Base URL of the China back end (https, or http only to this machine), e.g. http://127.0.0.1:7390");
   std::string analyticsServer;
   cli.add_option("--analytics-server", analyticsServer,
@@ -183,11 +181,7 @@ int main(int argc, char** argv) {
   }
   if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
   std::string problem;
-  if (!ashvale::SetChinaBackendUrl(chinaBackend, &problem)) {
-    // The URL itself is not repeated: what is refused may carry user info.
-    std::cerr << "ashvale: the --china-backend URL cannot be used: " << problem << "\n";
-    return 1;
-  }
+  // The URL itself is not repeated: what is refused may carry user info.
   if (!ashvale::SetAnalyticsServerUrl(analyticsServer, &problem)) {
     std::cerr << "ashvale: the --analytics-server URL cannot be used: " << problem << "\n";
     return 1;

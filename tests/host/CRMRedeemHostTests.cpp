@@ -53,11 +53,10 @@ std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) {
 }
 
 ashvale::host::HostOptions OptionsFor(const std::filesystem::path& data, const std::string& arguments) {
-  std::string problem;
-  EXPECT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 5;
   options.dt = 0.05;

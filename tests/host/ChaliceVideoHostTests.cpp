@@ -54,12 +54,11 @@ TEST(ChaliceVideoHost, AVideoTakenOnTheWorldMapPlaysThroughThePartnerAndItsChali
   host_test::ShippedServices shipped(data);
   ASSERT_TRUE(shipped.Started()) << shipped.Output();
   const std::string arguments = shipped.GameArguments();
-  std::string problem;
-  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
 
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 7;
 

@@ -58,8 +58,6 @@ TEST(ComplianceDialogsHost, TheNoticeAndTheConsentOverTheWorldMapAreAnsweredByTa
   host_test::ShippedServices shipped(data);
   ASSERT_TRUE(shipped.Started()) << shipped.Output();
   const std::string arguments = shipped.GameArguments();
-  std::string problem;
-  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
 
   // The player's taps: the notice's accept, then the consent's agree, each once it is there.
   const std::filesystem::path script = dir / "compliance_notice.touch";
@@ -69,6 +67,7 @@ TEST(ComplianceDialogsHost, TheNoticeAndTheConsentOverTheWorldMapAreAnsweredByTa
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 5;
   options.dt = 0.05;

@@ -73,11 +73,10 @@ class ComplianceServiceHost : public ::testing::Test {
   Run Start(const fs::path& script) {
     Run run;
     const std::string arguments = m_services.GameArguments();
-    std::string problem;
-    EXPECT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
     ashvale::host::HostOptions options;
     options.dataDir = m_data;
     options.contentDir = ASHVALE_CONTENT_DIR;
+    options.chinaBackend = Argument(arguments, "--china-backend");
     options.echoLog = false;
     options.seed = 5;
     options.dt = 0.05;

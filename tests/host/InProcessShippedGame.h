@@ -26,7 +26,6 @@ class InProcessShippedGame : public ::testing::Test {
   }
   ~InProcessShippedGame() override {
     std::string ignored;
-    (void)ashvale::SetChinaBackendUrl("", &ignored);
     (void)ashvale::SetAnalyticsServerUrl("", &ignored);
     (void)ashvale::ProfanityFilter::SetServerUrl("", &ignored);
     std::filesystem::remove_all(m_dir);
@@ -51,7 +50,7 @@ class InProcessShippedGame : public ::testing::Test {
     options.accountServer = value("--account-server");
     options.reportServer = value("--report-server");
     std::string problem;
-    EXPECT_TRUE(ashvale::SetChinaBackendUrl(value("--china-backend"), &problem)) << problem;
+    options.chinaBackend = value("--china-backend");
     EXPECT_TRUE(ashvale::SetAnalyticsServerUrl(value("--analytics-server"), &problem)) << problem;
     EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(value("--profanity-filter"), &problem)) << problem;
     return options;

@@ -55,12 +55,11 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
   host_test::ShippedServices shipped(data);
   ASSERT_TRUE(shipped.Started()) << shipped.Output();
   const std::string arguments = shipped.GameArguments();
-  std::string problem;
-  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
 
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 7;
   // The first start signs in to the game server and registers into the A/B test (a register is not

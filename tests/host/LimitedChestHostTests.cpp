@@ -76,8 +76,6 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
     host_test::ShippedServices shipped(data);
     ASSERT_TRUE(shipped.Started()) << shipped.Output();
     const std::string arguments = shipped.GameArguments();
-    std::string problem;
-    ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
 
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
@@ -86,6 +84,7 @@ TEST(LimitedChestHost, TwoGemChestsBuyUpToTheBackEndsCapAndTheThirdShowsTheLimit
     options.seed = 5;
     options.dataDir = data;
     options.contentDir = ASHVALE_CONTENT_DIR;
+    options.chinaBackend = Argument(arguments, "--china-backend");
     options.echoLog = false;
     options.level = kHome;
     options.gameServer = Argument(arguments, "--game-server");

@@ -76,11 +76,10 @@ TEST(NoPurchaseModeHost, TheShownCodeTypedInClosesPurchasesAndTheNextStartKeepsT
   host_test::ShippedServices shipped(data);
   ASSERT_TRUE(shipped.Started()) << shipped.Output();
   const std::string arguments = shipped.GameArguments();
-  std::string problem;
-  ASSERT_TRUE(ashvale::SetChinaBackendUrl(Argument(arguments, "--china-backend"), &problem)) << problem;
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
+  options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 5;
   options.dt = 0.05;

@@ -56,8 +56,7 @@ class TermsHost : public ::testing::Test {
     options.eventServer = services.at("--event-server");
     options.timeEndpoint = services.at("--time-endpoint");
     options.kvStoreServer = services.at("--kv-store-server");
-    std::string problem;
-    EXPECT_TRUE(ashvale::SetChinaBackendUrl(services.at("--china-backend"), &problem)) << problem;
+    options.chinaBackend = services.at("--china-backend");
     EXPECT_EQ(ashvale::host::RunHost(options), 0);
     std::string text;
     for (const auto& entry : log.Entries()) text += entry.message + "\n";
