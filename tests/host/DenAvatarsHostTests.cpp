@@ -140,7 +140,7 @@ TEST_F(DenAvatarsHost, TheLeaderSeesTheJoinersChosenPictureOnItsMessageAndItsMem
   const fs::path joinScript =
       ComposedScript(m_dir / "join_chat_picture.touch", "camp_dens_join_chat.touch",
                      {{"await " + std::string(kSaveProfile),
-                       "23.60 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalEditCamp(Clone)/ProfilePics/" +
+                       "9.60 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalEditCamp(Clone)/ProfilePics/" +
                            std::string(kChosenPicture)}},
                      "");
   const fs::path joinerLog = m_dir / "joiner.log";

@@ -32,6 +32,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlayedToItsEnd = "Host: touch script played to its end at ";
 constexpr const char* kStoppedAt = "Host: touch script stopped at ";
+// What the host logs of a touch no finger could make: a press or move at a cell off the screen, or
+// a tap on an object there (an await that waits for its object to come on the screen says so too,
+// and is no touch).
+constexpr const char* kOffTheScreen = " is off the screen at ";
+constexpr const char* kWaitingFor = "Host: touch script: waiting for ";
 
 // One start of the program on a data folder as scripts/run makes it.
 struct Start {
@@ -50,6 +55,10 @@ struct Row {
   // Where the script stops by design: the step it holds at, as its line reads, and why.
   const char* stopsAt = nullptr;
   const char* why = nullptr;
+  // Where the script still touches a point off the screen, which no finger can (the host plays it
+  // all the same): its row fails once the script touches nothing off the screen, so that the note
+  // goes with the fault.
+  const char* offScreen = nullptr;
 };
 
 // The seed of every start whose options name none.
@@ -84,11 +93,19 @@ constexpr const char* kNewPlayerInADen =
     "the script plays a new player's first camp entry whose account the game server already holds in a den (the host "
     "test seeds it); a player joins or founds a den only after the dens unlock, at a later entry";
 
+// Why a script's touches are off the screen (the host plays them all the same).
+constexpr const char* kDragOffTheMap =
+    "the drag starts at the map point 7,19, right of the screen where a new player's map opens";
+constexpr const char* kChallengeOffTheMap =
+    "the challenge level's location, the map point 16,23, lies left of the screen where the map opens";
+constexpr const char* kFlowersBehindTheBeacons =
+    "the flowers at 8,6 are merged once the beacons' celebrations have taken the scroll-locked camera far from them";
+
 const Row kRows[] = {
     // --- on the world map
     {"worldmap_enter_first.touch", ""},
     {"worldmap_enter_camp.touch", ""},
-    {"worldmap_drag.touch", ""},
+    {"worldmap_drag.touch", "", {}, nullptr, nullptr, kDragOffTheMap},
     {"worldmap_settings.touch", ""},
     {"worldmap_sound_off.touch", ""},
     {"worldmap_battery.touch", ""},
@@ -106,7 +123,7 @@ const Row kRows[] = {
      {{"worldmap_settings.touch", "--level Level_Home --china-login cn-player-2", "uploader"}, {nullptr, ""}}},
     {"worldmap_close_purchases.touch", ""},
     {"worldmap_chalice_video.touch", "", kLevelsPlayed},
-    {"worldmap_level_card_video.touch", "", kLevelsPlayed},
+    {"worldmap_level_card_video.touch", "", kLevelsPlayed, nullptr, nullptr, kChallengeOffTheMap},
     // --- in levels
     {"challenge_buy_time.touch", "--level Level_Challenge_1"},
     {"challenge_extra_time.touch", "--level Level_Challenge_1 --dt 0.25"},
@@ -214,15 +231,26 @@ const Row kRows[] = {
     {"camp_daily_streak_next_day.touch", "--level Level_Home --away 1d", {{"camp_daily_streak.touch", kHome}}},
     {"camp_dens_unlock.touch", kHome},
     {"camp_den_chest.touch", kHome},
-    {"camp_treasure_tower_unlock.touch", kHome},
+    {"camp_treasure_tower_unlock.touch", kHome, {}, nullptr, nullptr, kFlowersBehindTheBeacons},
     {"camp_treasure_tower_entry.touch", kHome},
     {"camp_treasure_tower_jars.touch", kHome},
     {"camp_treasure_tower_climb.touch", "--level Level_Home --seed 3"},
     {"camp_treasure_tower_zomblin_pay.touch", "--level Level_Home --seed 20"},
     {"camp_treasure_tower_zomblin_leave.touch", "--level Level_Home --seed 20"},
-    {"camp_treasure_tower_merges.touch", kHome},
-    {"camp_flower_climbs_west.touch", kHome, {{"camp_treasure_tower_merges.touch", kHome}}},
-    {"camp_house_bunny_mayhem.touch", "--level Level_Home --away 2h", {{"camp_first_dragon_house.touch", kHome}}},
+    {"camp_treasure_tower_merges.touch", kHome, {}, nullptr, nullptr, kFlowersBehindTheBeacons},
+    {"camp_flower_climbs_west.touch",
+     kHome,
+     {{"camp_treasure_tower_merges.touch", kHome}},
+     nullptr,
+     nullptr,
+     "the pinch's second finger starts at 6,7, off the screen once the arcadia beacon's celebration has moved the "
+     "camera"},
+    {"camp_house_bunny_mayhem.touch",
+     "--level Level_Home --away 2h",
+     {{"camp_first_dragon_house.touch", kHome}},
+     nullptr,
+     nullptr,
+     "the house's beacon at 9,11 is tapped where the camp's load has left the camera, away from it"},
     {"camp_dragon_shrine_dragons.touch",
      kHome,
      {},
@@ -311,6 +339,16 @@ std::string LineWith(const std::string& log, const std::string& text) {
                     end == std::string::npos ? std::string::npos : end - (start == std::string::npos ? 0 : start + 1));
 }
 
+// The log's lines of touches off the screen, one a line; empty when there are none.
+std::string TouchesOffTheScreen(const std::string& log) {
+  std::string found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(kOffTheScreen) != std::string::npos && line.find(kWaitingFor) == std::string::npos)
+      found += line + "\n";
+  return found;
+}
+
 class ShippedScriptsHost : public ::testing::TestWithParam<Row> {
  protected:
   ~ShippedScriptsHost() override {
@@ -379,6 +417,12 @@ TEST_P(ShippedScriptsHost, PlaysToItsEndUnderScriptsRunsDefaults) {
           << Tail(log);
   }
   const std::string log = Play({row.script, row.options}, "script");
+  // A shipped script touches only what a player's finger can: everything it presses is on the screen.
+  if (row.offScreen) {
+    EXPECT_NE(TouchesOffTheScreen(log), "") << "no longer off the screen: " << row.offScreen;
+  } else {
+    EXPECT_EQ(TouchesOffTheScreen(log), "");
+  }
   const std::string stop = LineWith(log, kStoppedAt);
   if (row.stopsAt) {
     EXPECT_NE(stop.find("(" + std::string(row.stopsAt) + "): "), std::string::npos)
