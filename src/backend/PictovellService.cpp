@@ -512,7 +512,8 @@ PictovellService::StampMap PictovellService::LoadMap(const char* key) {
   const Json json = Json::parse(text, nullptr, false);
   if (!json.is_object()) {
     m_logger.Error("The stored value {0} does not read; it starts empty", key);
-    return {};
+    WriteMap(map, key);
+    return map;
   }
   // A stamp is a report's Unix second; one that is no whole number within the range of dates is
   // dropped (that id may be reported again), so that no age reckoned from it overflows.
@@ -525,8 +526,11 @@ PictovellService::StampMap PictovellService::LoadMap(const char* key) {
     }
     map[id] = *second;
   }
-  if (dropped > 0)
+  if (dropped > 0) {
     m_logger.Error("The stored value {0} does not read for {1} id(s); their report times are dropped", key, dropped);
+    // Stored back now, not at Destroy, which a quitting game does not always reach.
+    WriteMap(map, key);
+  }
   return map;
 }
 
@@ -534,6 +538,10 @@ void PictovellService::SaveMap(StampMap& map, const char* key, std::int64_t limi
   // Entries whose time limit has passed no longer matter.
   const std::int64_t now = Now();
   std::erase_if(map, [&](const auto& entry) { return now - entry.second >= limitSeconds; });
+  WriteMap(map, key);
+}
+
+void PictovellService::WriteMap(const StampMap& map, const char* key) {
   Json json = Json::object();
   for (const auto& [id, stamp] : map) json[id] = stamp;
   m_persistencyService->SetString(key, json.dump(), PreferenceFlush::Now);
@@ -557,21 +565,26 @@ std::optional<UserStateData> PictovellService::LoadUserState() {
   } catch (const JsonIntegerError& error) {
     m_logger.Error("The stored value {0} does not read ({1}); the state starts CLEAR", Consts::PersistencyUserStateData,
                    error.what());
+    WriteUserState(fresh);
     return fresh;
   } catch (const std::exception&) {
   }
   m_logger.Error("The stored value {0} does not read; the state starts CLEAR", Consts::PersistencyUserStateData);
+  // The state the service holds now, stored back at once (the server's next answer replaces it).
+  WriteUserState(fresh);
   return fresh;
 }
 
 void PictovellService::SaveUserState() {
-  if (!m_userStateData) return;
-  const Json json = {{"incidentTag", Nullable(m_userStateData->incidentTag)},
-                     {"isInformed", m_userStateData->informed},
-                     {"reasonId", Nullable(m_userStateData->reasonId)},
-                     {"state", m_userStateData->state},
-                     {"expireTimestamp", m_userStateData->expireTimestamp ? Json(*m_userStateData->expireTimestamp)
-                                                                          : Json(nullptr)}};
+  if (m_userStateData) WriteUserState(*m_userStateData);
+}
+
+void PictovellService::WriteUserState(const UserStateData& state) {
+  const Json json = {{"incidentTag", Nullable(state.incidentTag)},
+                     {"isInformed", state.informed},
+                     {"reasonId", Nullable(state.reasonId)},
+                     {"state", state.state},
+                     {"expireTimestamp", state.expireTimestamp ? Json(*state.expireTimestamp) : Json(nullptr)}};
   m_persistencyService->SetString(Consts::PersistencyUserStateData, json.dump(), PreferenceFlush::Now);
 }
 
@@ -592,9 +605,13 @@ std::optional<std::vector<std::string>> TagList(const std::string& text) {
 }  // namespace
 
 void PictovellService::LoadPendingTags() {
+  // A value that does not read starts empty and is stored back so at once.
   const auto userTags = TagList(m_persistencyService->GetString(Consts::PersistencyUserIncidentTagsToInform, ""));
-  if (!userTags)
+  bool userTagsRead = true;
+  if (!userTags) {
     m_logger.Error("The stored value {0} does not read; it starts empty", Consts::PersistencyUserIncidentTagsToInform);
+    userTagsRead = false;
+  }
   m_userIncidentTagsToInform = userTags.value_or(std::vector<std::string>{});
 
   const std::string payloadText = m_persistencyService->GetString(Consts::PersistencyUserIncidentTagPayloadToInform, "");
@@ -606,14 +623,18 @@ void PictovellService::LoadPendingTags() {
     } else {
       m_logger.Error("The stored value {0} does not read; it starts empty",
                      Consts::PersistencyUserIncidentTagPayloadToInform);
+      userTagsRead = false;
     }
   }
+  if (!userTagsRead) SaveUserTags();
 
   const auto groupTags = TagList(m_persistencyService->GetString(Consts::PersistencyGroupIncidentTagsToInform, ""));
-  if (!groupTags)
+  m_groupIncidentTagsToInform = groupTags.value_or(std::vector<std::string>{});
+  if (!groupTags) {
     m_logger.Error("The stored value {0} does not read; it starts empty",
                    Consts::PersistencyGroupIncidentTagsToInform);
-  m_groupIncidentTagsToInform = groupTags.value_or(std::vector<std::string>{});
+    SaveGroupTags();
+  }
 }
 
 void PictovellService::SaveUserTags() {

@@ -24,7 +24,8 @@ namespace ashvale {
 // player's state is kept across runs; a den's state is kept in memory per den id. State fetches and
 // informed calls that fail are retried after 60, 300 and then every 600 s of game time; informed
 // tags still pending at exit are resent at the next start. Every stored value is a JSON text in the
-// preferences, flushed at once; one that does not read starts fresh (logged). With an account
+// preferences, flushed at once; one that does not read starts fresh (logged) and what was read of it
+// is stored back at once, so that the next start reads it without the error. With an account
 // service, no call goes out before this run's sign-in has given the account token the report
 // service checks: calls made before wait, in order, and go once it succeeded (or, when it failed,
 // with the token held from an earlier run; without any token they keep waiting).
@@ -98,9 +99,11 @@ class PictovellService final : public AbstractService, public IPictovellService 
   bool CanReport(const StampMap& map, const std::string& id, std::int64_t limitSeconds) const;
   void StampReport(StampMap& map, const char* key, const std::string& id, std::int64_t limitSeconds);
   void SaveMap(StampMap& map, const char* key, std::int64_t limitSeconds);
+  void WriteMap(const StampMap& map, const char* key);
   StampMap LoadMap(const char* key);
   std::optional<UserStateData> LoadUserState();
   void SaveUserState();
+  void WriteUserState(const UserStateData& state);
   void LoadPendingTags();
   void SaveUserTags();
   void SaveGroupTags();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/ApplicationInfo.h"
@@ -39,8 +40,14 @@ namespace {
 // What a log line may say of a failed call: its kind, code and the length of its body, never the
 // body (it may echo a token).
 std::string Described(const RestErrorResponse& error) {
-  return std::string("kind ") + HttpErrorName(error.errorType) + ", code " + std::to_string(error.errorCode) + ", " +
-         std::to_string(error.rawResponse.size()) + " bytes";
+  const std::string status = error.resolvedResponseCode.empty() ? "" : ", HTTP " + error.resolvedResponseCode;
+  return std::string("kind ") + HttpErrorName(error.errorType) + ", code " + std::to_string(error.errorCode) + status +
+         ", " + std::to_string(error.rawResponse.size()) + " bytes";
+}
+
+// The account service refused the token itself (HTTP 401), not a failure of the way or the server.
+bool RefusedAsUnauthenticated(const RestErrorResponse& error) {
+  return error.resolvedResponseCode == std::to_string(QVAccountServiceConsts::Api::UnauthenticatedStatus);
 }
 
 std::string TypesOf(const std::vector<LocalAuthId>& ids) {
@@ -154,6 +161,14 @@ void QVAccountService::SetQVAccountToken(const std::string& token) {
   if (!m_tokenStore->Write(token)) m_logger.Error("{0}", "The account token could not be written to its file");
 }
 
+void QVAccountService::ForgetQVAccountToken() {
+  if (!m_tokenStore->Clear()) m_logger.Error("{0}", "The account token file could not be cleared");
+  if (m_persistencyService && m_persistencyService->HasKey(QVAccountServiceConsts::PersistencyKeyForQVAccountToken)) {
+    m_persistencyService->Remove(QVAccountServiceConsts::PersistencyKeyForQVAccountToken);
+    m_persistencyService->PersistData();
+  }
+}
+
 std::string QVAccountService::UserId() const {
   return m_userService ? m_userService->GetUserId() : std::string();
 }
@@ -237,6 +252,16 @@ void QVAccountService::Login() {
       },
       [this, alive](const RestErrorResponse& error) {
         if (!alive.lock()) return;
+        if (RefusedAsUnauthenticated(error) && !m_registeredAfterRefusal) {
+          // The token can never log in again: the install gets a new account rather than none.
+          // Once a run, so that a service refusing every token is not asked in a loop.
+          m_registeredAfterRefusal = true;
+          m_logger.Warn("Login API call returned ERROR. [{0}]; the stored account was refused; registering anew",
+                        Described(error));
+          ForgetQVAccountToken();
+          Register();
+          return;
+        }
         m_logger.Info("Login API call returned ERROR. [{0}]", Described(error));
         m_authenticationFailed.Invoke(this, QVAccountErrorEventArgs{error.errorCode, error.errorMessage});
       });

@@ -25,9 +25,13 @@ namespace ashvale {
 // token) or logs in with the stored token; register and login are retried after 0.5, 2, 8, 32, 128,
 // 512 and 2048 s on time-outs and network failures only, and a new chain cancels the pending retry
 // of the one before. After a login the local ids that changed since the last link are linked; every
-// completed Apple sign-in is linked as a global identity. The token lives in its own user-only
-// file (QVAccountTokenStore); a token an older build kept in the preferences is moved there once.
-// No log line carries a token or an answer's body: errors are logged by kind, code and length.
+// completed Apple sign-in is linked as a global identity. A login the service refuses as
+// unauthenticated (HTTP 401: a token it does not know or cannot verify, such as one signed before
+// the service changed its key) drops the stored token and registers anew, once a run; a login that
+// fails otherwise (no answer, a server error) keeps the token for the next try. The token lives in
+// its own user-only file (QVAccountTokenStore); a token an older build kept in the preferences is
+// moved there once. No log line carries a token or an answer's body: errors are logged by kind,
+// code and length.
 class QVAccountService final : public AbstractService, public IQVAccountService {
  public:
   // Reads one personal identifier by its provider's name ("device-id", ...); none when it cannot.
@@ -99,6 +103,8 @@ class QVAccountService final : public AbstractService, public IQVAccountService 
   void Login();
   void StartChain(std::shared_ptr<AuthenticationChain> chain);
   void SetQVAccountToken(const std::string& token);
+  // Drops the stored token (its file and an older build's preference).
+  void ForgetQVAccountToken();
   void SetLinkedLocalAuthIds(const std::vector<LocalAuthId>& ids);
   void CheckAndLinkLocalAuthIds();
   void CheckAndPersistLinkedLocalAuthIds(const std::vector<LocalAuthId>& ids);
@@ -111,6 +117,8 @@ class QVAccountService final : public AbstractService, public IQVAccountService 
   Logger& m_logger;
   // The latest register or login chain; a new one cancels its pending retry.
   std::shared_ptr<AuthenticationChain> m_chain;
+  // Whether this run has already registered anew after a refused login (it does so once).
+  bool m_registeredAfterRefusal = false;
   // Answers that arrive after the service is gone are dropped.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::optional<std::uint64_t> m_appleListener;

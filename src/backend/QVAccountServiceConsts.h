@@ -41,6 +41,8 @@ class QVAccountServiceConsts {
     static constexpr const char* EndpointLogin = "/login";
     static constexpr const char* EndpointLinkGlobalAccount = "/link/global";
     static constexpr const char* EndpointLinkLocalAuthIds = "/link/local";
+    // The HTTP status of a token the service does not know or cannot verify.
+    static constexpr std::int64_t UnauthenticatedStatus = 401;
     // The entry of the REST settings file with the shared secret and the endpoints.
     static constexpr const char* SettingsEntry = "qvAccount";
     // Overrides the settings file's shared secret when set and not empty.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,9 @@ class IQVAccountApiAdapter {
 };
 
 // The account service's REST adapter: module "QVACCOUNT-API", SDK "4.1.0", the answer check on and
-// an answer without a status refused; each call a POST of its record to its path.
+// an answer without a status refused; each call a POST of its record to its path. A failed call's
+// error carries the HTTP status of its answer, in decimal, as its resolvedResponseCode (empty when
+// no answer came), so that the account service can tell a refused token (401) from other failures.
 class QuorQVAccountApiAdapter final : public AbstractApiAdapter, public IQVAccountApiAdapter {
  public:
   // Over the engine's web requests with the 15 s time-out.
@@ -49,6 +52,21 @@ class QuorQVAccountApiAdapter final : public AbstractApiAdapter, public IQVAccou
                         InternalErrorHandler errorHandler, ResponseValidation skipValidation) override;
 
   static RestAdapterData AdapterData(const QVAccountServiceSettings& settings);
+
+  // Where the next call's answer status goes; shared with the HTTP layer that notes it.
+  struct StatusSlot {
+    std::shared_ptr<std::int64_t> next;
+  };
+
+ private:
+  QuorQVAccountApiAdapter(const QVAccountServiceSettings& settings, std::unique_ptr<IHttpAdapter> http,
+                          std::shared_ptr<StatusSlot> statusSlot);
+
+  template <class TRequest, class TResponse>
+  void Send(const TRequest& request, const char* path, InternalSuccessHandler<TResponse> successHandler,
+            InternalErrorHandler errorHandler, ResponseValidation skipValidation);
+
+  std::shared_ptr<StatusSlot> m_statusSlot;
 };
 
 }  // namespace ashvale

@@ -509,6 +509,47 @@ TEST_F(PictovellServiceTest, StoredTimesOutsideTheirRangeAreDroppedWithAnError) 
   EXPECT_EQ(service->HeldUserState()->expireTimestamp, std::optional<std::int64_t>(1'900'000'000));
 }
 
+// A stored value that does not read, whole or for some ids, is stored back as it was read by the
+// start that found it, without waiting for Destroy (which a quitting game need not reach): the next
+// start reads it without an error line and keeps what did read.
+TEST_F(PictovellServiceTest, AStoredValueThatDoesNotReadIsStoredBackByTheStartThatFoundIt) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    Json after;
+  };
+  const Json clear = {{"incidentTag", nullptr}, {"isInformed", false}, {"reasonId", nullptr},
+                      {"state", "CLEAR"},       {"expireTimestamp", nullptr}};
+  const Case cases[] = {
+      {Consts::PersistencyReportedUsersInfo, R"({"kept":1799999000,"negative":-5})", Json{{"kept", 1'799'999'000}}},
+      {Consts::PersistencyReportedGroupsInfo, R"({"den":1799999999,"float":1e300})", Json{{"den", 1'799'999'999}}},
+      {Consts::PersistencyReportedMessagesInfo, "[1]", Json::object()},
+      {Consts::PersistencyUserStateData, R"({"state":"BANNED","expireTimestamp":1e300})", clear},
+      {Consts::PersistencyUserStateData, "{not json", clear},
+      {Consts::PersistencyUserIncidentTagsToInform, "[1,2]", Json::array()},
+      {Consts::PersistencyGroupIncidentTagsToInform, "{}", Json::array()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+    store->SetString(c.key, c.stored, PreferenceFlush::Now);
+    {
+      testing_support::LogCapture log;
+      StartService();
+      EXPECT_EQ(log.Count(std::string(c.key) + " does not read"), 1);
+    }
+    EXPECT_EQ(Json::parse(Stored(c.key)), c.after);
+    service.reset();  // no Destroy, as a quitting game leaves it
+    testing_support::LogCapture log;
+    StartService();
+    EXPECT_FALSE(log.Contains("does not read"));
+    EXPECT_EQ(Json::parse(Stored(c.key)), c.after);
+  }
+  EXPECT_FALSE(service->CanReportUser("kept"));
+  EXPECT_TRUE(service->CanReportUser("negative"));
+  EXPECT_FALSE(service->CanReportGroup("den"));
+  EXPECT_TRUE(calls->sent.empty());
+}
+
 // With an account service nothing goes out before this run's sign-in: calls made before wait and go
 // in the order made once it succeeds; after it, calls go at once.
 TEST_F(PictovellServiceTest, CallsWaitForTheSignInAndThenGoInOrder) {

@@ -23,6 +23,7 @@
 #include "core/Base64.h"
 #include "platform/engine/Engine.h"
 #include "save/PersistencyService.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedFacebookSdk.h"
 #include "support/TempDir.h"
 
@@ -180,6 +181,14 @@ class QVAccountServiceTest : public ::testing::Test {
     }
     // The answer's own frames.
     for (int i = 0; i < 50; ++i) {
+      engine.Advance(0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Frames run for the answers in flight, whatever the module got.
+  void PumpFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
       engine.Advance(0.02);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -349,6 +358,124 @@ TEST_F(QVAccountServiceTest, ANewChainCancelsThePendingRetryOfTheOldOne) {
   }
   EXPECT_EQ(urls->size(), 2u + 7u);
   EXPECT_EQ(heard.failed.size(), 1u);
+}
+
+// The token an install kept from before the service changed its signing key: the same account and
+// player, signed with another key.
+std::string TokenOfAnotherKey(const std::string& token) {
+  const std::optional<QVAccountToken::Claims> claims = QVAccountToken::JwtToClaims(token);
+  const std::string uid = Json::parse(QVAccountToken::JwtUnpack(token).value_or("{}")).value("uid", "");
+  return loopback::AccountModule::MakeToken(claims.value().Subject.value(), uid, "a key of an older service",
+                                            claims->IssuedAt, loopback::AccountModule::kDefaultTokenLifetime);
+}
+
+// A login the service refuses as unauthenticated (its real 401 for a token of another key) drops
+// the token and registers anew with every local id; the new account then logs in and links as any
+// other. A second refusal in the same run fails as before: no register in a loop, the token kept.
+TEST_F(QVAccountServiceTest, ALoginRefusedAsUnauthenticatedRegistersAnewOnceARun) {
+  StartService(kDevice);
+  PumpUntilRequests(1);
+  const std::string first = service->GetQVAccountToken();
+  const std::string firstAccount = service->GetGameAccountId();
+  const std::string stale = TokenOfAnotherKey(first);
+  ASSERT_NE(stale, first);
+  ASSERT_EQ(QVAccountToken::GetGameAccountId(stale), firstAccount);
+  ASSERT_TRUE(tokens->Write(stale));
+
+  testing_support::LogCapture log;
+  StartService(kDevice);
+  PumpUntilRequests(3);
+  ASSERT_EQ(Paths(), (std::vector<std::string>{"/register", "/login", "/register"}));
+  EXPECT_EQ(server.Record().Entries()[1].status, 401);
+  EXPECT_EQ(server.Record().Entries()[1].tokenHash, loopback::SecretHash(stale));
+  EXPECT_EQ(log.Count("the stored account was refused; registering anew"), 1);
+  EXPECT_TRUE(heard.failed.empty()) << "the sign-in went on";
+  const std::string renewed = service->GetQVAccountToken();
+  ASSERT_EQ(heard.authenticated, (std::vector<std::string>{renewed}));
+  EXPECT_EQ(QVAccountTokenStore(dir / QVAccountTokenStore::kFileName).Read(), renewed);
+  const std::string account = service->GetGameAccountId();
+  EXPECT_NE(account, firstAccount);
+  EXPECT_EQ(server.AccountCount(), 2u);
+  EXPECT_EQ(server.LocalIdsOf(account),
+            (std::map<std::string, std::string>{{"nimbrel_user_id", "user-7"}, {"device_id", "dev-1"}, {"idfa", "ad-1"}}));
+  EXPECT_EQ(Linked().size(), 3u);
+
+  // The new account's calls go on: a reload logs in with it, and a changed id is linked to it.
+  service->Reload();
+  PumpUntilRequests(4);
+  EXPECT_EQ(server.Record().Entries()[3].path, "/login");
+  EXPECT_EQ(server.Record().Entries()[3].status, 200);
+  EXPECT_EQ(server.Record().Entries()[3].tokenHash, loopback::SecretHash(renewed));
+  EXPECT_EQ(heard.authenticated.size(), 2u);
+  bool linked = false;
+  service->LinkLocalAuthIds({{"idfa", "ad-2"}}, [&](const std::string&) { linked = true; }, nullptr);
+  PumpUntilRequests(5);
+  EXPECT_TRUE(linked);
+  EXPECT_EQ(server.LocalIdsOf(account)->at("idfa"), "ad-2");
+
+  // Refused again in this run: the failure is told and nothing registers.
+  const std::string held = service->GetQVAccountToken();
+  server.QueueAnswer("/login", Answer::WithError(401, 401, "unknown token"));
+  service->Reload();
+  PumpUntilRequests(6);
+  PumpFrames(50);  // no register follows
+  EXPECT_EQ(Paths(),
+            (std::vector<std::string>{"/register", "/login", "/register", "/login", "/link/local", "/login"}));
+  ASSERT_EQ(heard.failed.size(), 1u);
+  EXPECT_EQ(heard.failed[0].ErrorCode, 401);
+  EXPECT_EQ(service->GetQVAccountToken(), held);
+  EXPECT_EQ(log.Count("registering anew"), 1);
+  EXPECT_EQ(server.AccountCount(), 2u);
+}
+
+// A login that fails without the token being refused keeps the stored account for a later try: no
+// answer at all (nothing listens at the address; retried by the chain), a server error, a refused
+// request of another kind, and an error body that says 401 under another HTTP status.
+TEST_F(QVAccountServiceTest, ALoginThatFailsOtherwiseKeepsTheStoredAccount) {
+  StartService(kDevice);
+  PumpUntilRequests(1);
+  const std::string token = service->GetQVAccountToken();
+  const auto expectKept = [&](const testing_support::LogCapture& log) {
+    EXPECT_FALSE(log.Contains("registering anew"));
+    EXPECT_EQ(service->GetQVAccountToken(), token);
+    EXPECT_EQ(QVAccountTokenStore(dir / QVAccountTokenStore::kFileName).Read(), token);
+    EXPECT_EQ(server.AccountCount(), 1u);
+    EXPECT_TRUE(heard.authenticated.empty());
+  };
+  {
+    SCOPED_TRACE("no answer");
+    testing_support::LogCapture log;
+    StartService(kDevice, std::make_unique<QuorQVAccountApiAdapter>(SettingsFor("http://127.0.0.1:9")));
+    PumpFrames(200);
+    ASSERT_EQ(scheduler.tasks.size(), 1u) << "retried";
+    EXPECT_TRUE(heard.failed.empty());
+    expectKept(log);
+  }
+  struct Case {
+    const char* name;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {"503", Answer::WithError(503, 503, "unavailable")},
+      {"500 saying 401", Answer::WithError(500, 401, "unknown token")},
+      {"403", Answer::WithError(403, 403, "forbidden")},
+  };
+  std::size_t requests = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scheduler.tasks.clear();
+    scheduler.next = 0;
+    testing_support::LogCapture log;
+    server.QueueAnswer("/login", c.answer);
+    StartService(kDevice);
+    PumpUntilRequests(++requests);
+    PumpFrames(50);  // no register follows
+    EXPECT_EQ(Paths().size(), requests);
+    EXPECT_EQ(Paths().back(), "/login");
+    EXPECT_EQ(heard.failed.size(), 1u);
+    EXPECT_TRUE(scheduler.tasks.empty());
+    expectKept(log);
+  }
 }
 
 // A global identity that the account service already knows for another account switches the
