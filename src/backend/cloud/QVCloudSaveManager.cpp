@@ -27,6 +27,7 @@
 #include "backend/cloud/SaveData_CloudSaveGift.h"
 #include "board/data/CategoryID.h"
 #include "core/CurrencyID.h"
+#include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
@@ -50,6 +51,15 @@
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
+
+namespace {
+
+// A sync's time on the device's clock, which in a fixed-step run is the game's.
+std::chrono::system_clock::time_point SyncTimeNow() {
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(DateTimeUtils::DeviceUtcNow());
+}
+
+}  // namespace
 namespace {
 
 using L = QVCloudSaveLogging;
@@ -1069,7 +1079,7 @@ void QVCloudSaveManager::Show_OwnershipLost() {
 }
 
 void QVCloudSaveManager::Show_HudError() {
-  lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+  lastSyncInfo = SyncInfo{SyncTimeNow(), true};
 }
 
 void QVCloudSaveManager::Show_AppleConnection_Fail() {
@@ -1252,7 +1262,7 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHa
     }
     _isSyncing = false;
     if (committed != CloudSaveResult::Success) {
-      lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+      lastSyncInfo = SyncInfo{SyncTimeNow(), true};
       co_return committed;
     }
     if (!HasPending() || !IsActive() || round == kRounds) break;
@@ -1279,7 +1289,7 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provid
     }
     _isSyncing = false;
     m_lastBatchHadIds = !batch.ids.empty();
-    lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), batch.result != CloudSaveResult::Success};
+    lastSyncInfo = SyncInfo{SyncTimeNow(), batch.result != CloudSaveResult::Success};
     if (!IsActive()) co_return CloudSaveResult::ErrorDeactivatedDevice;
     const std::vector<std::string> ids(batch.ids.begin(), batch.ids.end());
     if (batch.result == CloudSaveResult::Success) {
@@ -1289,7 +1299,7 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provid
       }
       ClearPending(done);
       for (const std::string& id : ids) _saveData->FailedFiles.erase(id);
-      LastSuccessfulSync = SyncInfo{std::chrono::system_clock::now(), false};
+      LastSuccessfulSync = SyncInfo{SyncTimeNow(), false};
       co_return CloudSaveResult::Success;
     }
     if (batch.result == CloudSaveResult::ErrorNotOwner || batch.result == CloudSaveResult::ErrorDeactivatedDevice) {
@@ -1391,7 +1401,7 @@ QVSaveMetaData QVCloudSaveManager::CreateMetaData() const {
 void QVCloudSaveManager::OnAppPause() {
   if (!StorageAdapter || !IsActive() || !_isSyncing) return;
   L::LogWarning("Application got paused while syncing. Flagging sync failed for current session");
-  lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+  lastSyncInfo = SyncInfo{SyncTimeNow(), true};
 }
 
 void QVCloudSaveManager::TerminateForLostOwnership() {
