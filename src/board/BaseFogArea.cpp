@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardGrid.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
-#include "board/FogMap.h"
+#include "board/FogMapCalls.h"
 #include "board/FogServices.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "platform/engine/Collider2D.h"
@@ -55,7 +55,7 @@ BaseFogArea* BaseFogArea::Of(DrawnObject& object) {
 void BaseFogArea::TakeGoalAndGroup(FogGroupID group, FogMap& map) {
   m_fogMap = &map;
   m_fogGroup = group;
-  m_fogGoal = map.FogGoalShared(group);
+  m_fogGoal = fog_map_calls::FogGoalShared(map, group);
   isKeyedFog = m_fogGoal == nullptr;
 }
 
@@ -64,17 +64,21 @@ bool BaseFogArea::GoalKindIs(FogGoalKind kind) const {
 }
 
 Board* BaseFogArea::GetBoard() const {
-  return m_fogMap ? m_fogMap->GetBoard() : nullptr;
+  return m_fogMap ? fog_map_calls::GetBoard(*m_fogMap) : nullptr;
+}
+
+BoardGrid* BaseFogArea::Grid() const {
+  return m_fogMap ? fog_map_calls::Grid(*m_fogMap) : nullptr;
 }
 
 const BoardContext& BaseFogArea::Context() const {
-  if (const Board* board = GetBoard()) return board->Context();
+  if (const BoardGrid* board = Grid()) return board->Context();
   if (const DrawnObject* object = m_drawnObject.Get()) return object->Context();
   return BoardContext::Defaults();
 }
 
 bool BaseFogArea::IsUnfoggedAndNonNull(std::int32_t x, std::int32_t y) const {
-  const Board* board = GetBoard();
+  const BoardGrid* board = Grid();
   return board && board->GetCell(x, y) != nullptr;
 }
 
@@ -83,7 +87,7 @@ void BaseFogArea::Add(platform::GameObject& object, DrawnObject* drawnObject) {
 }
 
 std::pair<std::int32_t, std::int32_t> BaseFogArea::GridCellOf(const platform::Vector2& position) {
-  const platform::Vector2 grid = Board::MapWorldToGrid(position.x, position.y);
+  const platform::Vector2 grid = BoardGrid::MapWorldToGrid(position.x, position.y);
   return {static_cast<std::int32_t>(grid.x), static_cast<std::int32_t>(grid.y)};
 }
 
@@ -101,7 +105,7 @@ void BaseFogArea::LockInFinalPosition() {
 }
 
 void BaseFogArea::FindNeighborFogAreas() {
-  const Board* board = GetBoard();
+  const BoardGrid* board = Grid();
   if (!board || !m_fogMap) return;
   for (const FogRef& fog : m_fog) {
     const auto [x, y] = GridCellOf(fog.Position2D());
@@ -110,12 +114,12 @@ void BaseFogArea::FindNeighborFogAreas() {
       const std::int32_t nx = x + dx;
       const std::int32_t ny = y + dy;
       if (!board->InBounds(nx, ny)) continue;
-      const FogGroupID other = m_fogMap->GetFogGroupId(nx, ny);
+      const FogGroupID other = fog_map_calls::GetFogGroupId(*m_fogMap, nx, ny);
       if (other == FogGroupID::NONE || other == m_fogGroup) continue;
       bool known = false;
       for (const auto& [group, area] : m_fogAreaNeighbors) known = known || group == other;
       if (known) continue;
-      if (BaseFogArea* area = m_fogMap->GetFogArea(other)) m_fogAreaNeighbors.emplace_back(other, area);
+      if (BaseFogArea* area = fog_map_calls::GetFogArea(*m_fogMap, other)) m_fogAreaNeighbors.emplace_back(other, area);
     }
   }
 }
@@ -127,7 +131,7 @@ void BaseFogArea::SetVisibilityBasedOnNeighbors() {
     EnableFogAreaVisibility();
     return;
   }
-  const Board* board = GetBoard();
+  const BoardGrid* board = Grid();
   bool touchesOpenLand = false;
   for (const FogRef& fog : m_fog) {
     const auto [x, y] = GridCellOf(fog.Position2D());
@@ -148,7 +152,7 @@ void BaseFogArea::SetVisibilityBasedOnNeighbors() {
 void BaseFogArea::NotifyNeighborsToCheckVisibility() {
   const bool dragonHouse = Context().Game().InADragonHouseArea();
   if (dragonHouse) {
-    if (m_fogMap) m_fogMap->SetVisibilityOfFogUI();
+    if (m_fogMap) fog_map_calls::SetVisibilityOfFogUI(*m_fogMap);
     return;
   }
   for (const auto& [group, neighbor] : m_fogAreaNeighbors)
@@ -196,13 +200,14 @@ void BaseFogArea::UnfogATile() {
   const auto [x, y] = GridCellOf(first.Position2D());
 
   // A big object anchored here: the rest of its rectangle opens with it, silently.
-  if (Board* board = GetBoard()) {
+  if (BoardGrid* board = Grid()) {
     if (const auto dependents = board->Fog_PreLoadCellEntity_GetDependentCellCoords(x, y)) {
       for (const IntCoordinate2D& cell : *dependents) {
         BaseFogArea* owner = nullptr;
-        if (const FogMap* fogMap = board->GetFogMap()) owner = fogMap->GetFogAreaAt(cell.X, cell.Y);
+        if (const FogMap* fogMap = board->GetFogMap()) owner = fog_map_calls::GetFogAreaAt(*fogMap, cell.X, cell.Y);
         if (!owner)
-          if (const FogMap* relic = board->GetRelicFogMap()) owner = relic->GetFogAreaAt(cell.X, cell.Y);
+          if (const FogMap* relic = board->GetRelicFogMap())
+            owner = fog_map_calls::GetFogAreaAt(*relic, cell.X, cell.Y);
         if (!owner) continue;
         FogRef other;
         if (!owner->TryGetFogAtCellLoc(cell.X, cell.Y, other)) continue;
@@ -225,18 +230,18 @@ void BaseFogArea::UnfogATile() {
 }
 
 void BaseFogArea::UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int32_t y, bool withSound) {
-  Board* board = GetBoard();
+  BoardGrid* board = Grid();
   FogMap* relic = board ? board->GetRelicFogMap() : nullptr;
   // The cell is marked open before it loads: its land and object then see it clear.
   if (IsRelicFogArea()) {
-    if (relic) relic->Set(x, y, FogGroupID::NONE);
+    if (relic) fog_map_calls::Set(*relic, x, y, FogGroupID::NONE);
   } else if (m_fogMap) {
-    m_fogMap->Set(x, y, FogGroupID::NONE);
+    fog_map_calls::Set(*m_fogMap, x, y, FogGroupID::NONE);
   }
   if (board) {
-    if (IsRelicFogArea() || !relic || relic->IsClearAt(x, y)) {
+    if (IsRelicFogArea() || !relic || fog_map_calls::IsClearAt(*relic, x, y)) {
       board->LoadCellDuringGameplay_Unfogged(x, y);
-    } else if (BaseFogArea* relicArea = relic->GetFogAreaAt(x, y); relicArea && fog.drawnObject.Get()) {
+    } else if (BaseFogArea* relicArea = fog_map_calls::GetFogAreaAt(*relic, x, y); relicArea && fog.drawnObject.Get()) {
       // Still under relic fog: the relic fog object nearest this one shows again.
       const platform::Vector2 from = fog.Position2D();
       const FogRef* nearest = nullptr;
@@ -275,7 +280,7 @@ void BaseFogArea::DestroyFogArea() {
   DrawnObject* area = m_drawnObject.Get();
   if (area) context.Services().RegisterGameAction(BoardActionID::FogUnloked, *area, 1);
   FogMap* owner = m_fogMap;
-  if (owner) owner->RemoveFogArea(m_fogGroup);
+  if (owner) fog_map_calls::RemoveFogArea(*owner, m_fogGroup);
   if (area) area->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
   NotifyNeighborsToCheckVisibility();
 

@@ -21,6 +21,7 @@ class GameObject;
 namespace ashvale {
 
 class Board;
+class BoardGrid;
 struct BoardContext;
 class DrawnObject;
 class FogMap;
@@ -135,6 +136,8 @@ class BaseFogArea : public platform::Component {
   FogMap* m_fogMap = nullptr;
 
  private:
+  // The board of the area's fog map, as the area asks it.
+  BoardGrid* Grid() const;
   void UnfogATile();
   void UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int32_t y, bool withSound);
   void DestroyFogArea();

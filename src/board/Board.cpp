@@ -45,7 +45,7 @@ bool GridBounds::Contains(const platform::Vector3& point) const {
          point.y <= center.y + half.y && center.z - half.z <= point.z && point.z <= center.z + half.z;
 }
 
-Board::Board() : Component(platform::Ticks::None) {}
+Board::Board() : BoardGrid(*this) {}
 
 Board::~Board() = default;
 
@@ -57,17 +57,17 @@ BoardSite::BoardSite(Board& board) : m_board(&board), m_context(board.SharedCont
 BoardSite::BoardSite(std::shared_ptr<const BoardContext> context) : m_context(std::move(context)) {}
 
 const BoardContext& BoardSite::Context() const {
-  if (const Board* board = m_board.Get()) return board->Context();
+  if (const BoardGrid* board = m_board.Get()) return board->Context();
   return m_context ? *m_context : BoardContext::Defaults();
 }
 
 std::shared_ptr<const BoardContext> BoardSite::SharedContext() const {
-  if (const Board* board = m_board.Get()) return board->SharedContext();
+  if (const BoardGrid* board = m_board.Get()) return board->SharedContext();
   return m_context;
 }
 
 void BoardSite::Adopt(DrawnObject& object) const {
-  if (Board* board = m_board.Get()) {
+  if (BoardGrid* board = m_board.Get()) {
     object.SetBoard(*board);
   } else {
     object.SetContext(m_context);
@@ -77,17 +77,9 @@ void BoardSite::Adopt(DrawnObject& object) const {
 // ---------------------------------------------------------------------------------------------
 // Context
 
-const BoardContext& Board::Context() const {
-  return m_context ? *m_context : BoardContext::Defaults();
-}
-
 void Board::SetContext(std::shared_ptr<const BoardContext> context) {
   m_context = std::move(context);
   if (m_context) m_context->Registries().board = this;
-}
-
-BoardRegistries& Board::Registries() const {
-  return Context().Registries();
 }
 
 TweenBatch* Board::PreviewTweens() {
@@ -211,6 +203,27 @@ void Board::MirrorLinksAround(std::int32_t x, std::int32_t y) {
   MirrorLinks(x + 1, y);
   MirrorLinks(x, y - 1);
   MirrorLinks(x, y + 1);
+}
+
+void Board::CellOccupied(Cell& cell) {
+  m_emptyCells.Remove(cell);
+  m_emptyLivingCells.Remove(cell);
+}
+
+void Board::CellVacated(Cell& cell, bool dead) {
+  m_emptyCells.Add(cell);
+  if (!dead) m_emptyLivingCells.Add(cell);
+}
+
+void Board::CellRevived(Cell& cell) {
+  TryRemoveLevelDyingVFX();
+  m_deadCells.Remove(cell);
+  m_outterRingDeadCells.Remove(cell);
+  m_livingCells.Add(cell);
+}
+
+void Board::CellRevivedEmpty(Cell& cell) {
+  m_emptyLivingCells.Add(cell);
 }
 
 Component_FilledWithDeath* Board::AddDeathComponentToCell(Cell& cell) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "board/BoardSearchTypes.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
@@ -34,19 +35,6 @@ class MatchObjectDefinition;
 class MetaCell;
 class TiledTile;
 class TweenBatch;
-
-// Whether a bounds test also fails on grid positions without a cell, and on decoration cells.
-enum class NullCellCheck { Skip, Check };
-enum class DecorCellCheck { Skip, Check };
-
-// Which failed rectangle test a caller would like reported. No test reports anything, whatever the
-// value.
-enum class OOBErrorTypeID : std::int32_t {
-  SuppressErrors = 0,
-  ShowIfLowerLeftAnchorIsOOB = 1,
-  ShowIfAnyOOB = 2,
-  ShowIfOverNullCell = 3,
-};
 
 // Whether loading a layer passes over the cells that the level's save file had data for.
 enum class SkipSavedCells { No, Yes };
@@ -76,43 +64,23 @@ struct GridBounds {
 // mapping between grid coordinates and world positions, the world bounds of the grid, the links from
 // each cell to its neighbours, the outer ring, zones and a few board-wide properties. The level that
 // composes it holds it, and everything on it reaches it through its objects, cells and fog maps;
-// several boards may live at once, each with its own context. Main thread only.
-class Board : public platform::Component {
+// several boards may live at once, each with its own context. The units it is built from see it as
+// its BoardGrid. Main thread only.
+class Board final : public BoardGrid {
  public:
   // Searched for in per-frame paths: kept in the engine's list of its kind.
   using ListedKind = Board;
   int ListedKindSlot() const override { return platform::ListedKindSlotOf<Board>(); }
-  // The grid matrix, in single precision.
-  static constexpr float _A_Iso = 1.202107f;
-  static constexpr float _B_Iso = -0.49975f;
-  static constexpr float _C_Iso = 0.261094f;
-  static constexpr float _D_Iso = 0.60745f;
-  // A*D - B*C with each product rounded to a float, evaluated as the language defines it.
-  static constexpr float k_determinant = [] {
-    const float ad = _A_Iso * _D_Iso;
-    const float bc = _B_Iso * _C_Iso;
-    return ad - bc;
-  }();
   static constexpr float k_zForLevelParticles = -5.0f;
   static constexpr std::int32_t k_maxCellsForAppearAnimsOnLoad = 150;
   static constexpr const char* k_levelDyingEffect = "ParticleRoot_LevelIsDying";
-  static constexpr const char* k_arcadiaLevelId = "Level_Arcadia";
 
   // The number of living tiles left at which the level's dying effect is added; -1 until the global
   // variables are loaded.
   static inline std::int32_t k_tilesLeftAtWhichToAddLevelDyingVFX = -1;
 
-  // The grid matrix and its determinant A*D - B*C (each product rounded to a float).
-  static inline float A = _A_Iso;
-  static inline float B = _B_Iso;
-  static inline float C = _C_Iso;
-  static inline float D = _D_Iso;
-  static inline float AD_minus_BC = k_determinant;
-
   // Set on the board's template; added to the left and top edges of the bounds and to the centre.
   platform::Vector2 WorldOffset;
-  // Template names of the eggs found in the map, each once.
-  std::vector<std::string> LevelEggPrefabNames;
   // Ground tiles counted while loading, and ground tiles minus death tiles.
   std::int32_t TotalGroundCells = 0;
   std::int32_t TotalLivingCells = 0;
@@ -120,25 +88,11 @@ class Board : public platform::Component {
   Board();
   ~Board() override;
 
-  // The context the game gave the board (the defaults until then); the objects the board makes or
-  // adopts are handed it.
-  const BoardContext& Context() const;
-  // The context itself, for what must still reach it once the board is gone; none when unset.
-  std::shared_ptr<const BoardContext> SharedContext() const { return m_context; }
   // The board's lists (the context's registries) name the board from then on.
   void SetContext(std::shared_ptr<const BoardContext> context);
-  // The lists of the board's context.
-  BoardRegistries& Registries() const;
 
   // Grid mapping (no board needed).
   static void SetUpGridCoordinateSystem();
-  static platform::Vector2 MapGridToWorld(float gridX, float gridY) {
-    return {A * gridX + B * gridY, C * gridX + D * gridY};
-  }
-  static platform::Vector2 MapGridToWorld(const platform::Vector2& grid) { return MapGridToWorld(grid.x, grid.y); }
-  static platform::Vector2 MapWorldToGrid(float worldX, float worldY) {
-    return {(worldX * D - worldY * B) / AD_minus_BC, (worldY * A - worldX * C) / AD_minus_BC};
-  }
 
   // Construction from a map and, when the level has a save file, its save record (read only during
   // the call): the cell array, the fog maps, the land, the dead land, the objects and keyholes, the
@@ -155,16 +109,16 @@ class Board : public platform::Component {
   void AdditivelyAddBoardLayerFromData(MapTileLayerID layer, const MapData& map);
   // Loads the land, dead land and object of a position whose fog has just opened, relinks it and its
   // neighbours and plays its appear animation.
-  void LoadCellDuringGameplay_Unfogged(std::int32_t x, std::int32_t y);
+  void LoadCellDuringGameplay_Unfogged(std::int32_t x, std::int32_t y) override;
   // The other cells that the object anchored at (x, y) in the map covers, when it covers more than one
   // cell on the grid; none otherwise, or when any of them lies outside the grid.
-  std::optional<std::vector<IntCoordinate2D>> Fog_PreLoadCellEntity_GetDependentCellCoords(std::int32_t x,
-                                                                                           std::int32_t y) const;
+  std::optional<std::vector<IntCoordinate2D>> Fog_PreLoadCellEntity_GetDependentCellCoords(
+      std::int32_t x, std::int32_t y) const override;
   // Fog layers always load; other layers only where the ordinary fog is clear.
   bool Fog_ShouldLoadCell(MapTileLayerID layer, std::int32_t x, std::int32_t y) const;
   // The realm level's fog at a cell (its relic fog where there is a relic fog map, else its ordinary
   // fog); false outside the realm level.
-  bool IsArcadiaFogAt(std::int32_t x, std::int32_t y) const;
+  bool IsArcadiaFogAt(std::int32_t x, std::int32_t y) const override;
   bool IsRelicFogAt(std::int32_t x, std::int32_t y) const;
   // Loads the map's tile of a layer at (x, y), or the given tile as that layer, without fog or save
   // tests: Ground makes the cell (no tile lowers the cell count), Death the dead land or camera
@@ -181,15 +135,15 @@ class Board : public platform::Component {
   void SetCameraPositionIfNecessary();
 
   // The fog maps (none before LoadNewBoard; the relic fog map only in the realm level).
-  const FogMap* GetFogMap() const { return m_fogMap.get(); }
-  FogMap* GetFogMap() { return m_fogMap.get(); }
-  const FogMap* GetRelicFogMap() const { return m_relicFogMap.get(); }
-  FogMap* GetRelicFogMap() { return m_relicFogMap.get(); }
+  const FogMap* GetFogMap() const override { return m_fogMap.get(); }
+  FogMap* GetFogMap() override { return m_fogMap.get(); }
+  const FogMap* GetRelicFogMap() const override { return m_relicFogMap.get(); }
+  FogMap* GetRelicFogMap() override { return m_relicFogMap.get(); }
   // True where the save record being loaded had data for the cell.
   const CellFlagGrid& CellsThatHadSaveDataWithLastLoad() const { return m_cellsThatHadSaveDataWithLastLoad; }
   // The map's Death layer held a camera start tile.
   bool CameraLocationFoundInMapFile() const { return m_cameraLocationFoundInMapFile; }
-  const BoardLevel* Level() const { return m_level.get(); }
+  const BoardLevel* Level() const override { return m_level.get(); }
 
   // Diagnostics: "Death Count: " and the summed HP of the dead cells' levels; an error report for
   // every locked keyhole without a silhouette.
@@ -211,13 +165,11 @@ class Board : public platform::Component {
   }
   // Adds dead land to the cell (the caller initialises it) and updates the lists. A cell that already
   // carries dead land keeps it and gets no second one.
-  Component_FilledWithDeath* AddDeathComponentToCell(Cell& cell);
+  Component_FilledWithDeath* AddDeathComponentToCell(Cell& cell) override;
   void RemoveLockedKeyholesFromEmptyLists();
   void FinishBoardCreation();
 
-  // Size.
-  std::int32_t WidthInCells() const { return m_widthInCells; }
-  std::int32_t HeightInCells() const { return m_heightInCells; }
+  // Size (the width and height are the grid's).
   // W*H, minus the grid positions whose ground tile was missing.
   std::int32_t TotalCellCount() const { return m_totalCellCount; }
   const MapData* GetMapData() const { return m_mapData.get(); }
@@ -227,8 +179,8 @@ class Board : public platform::Component {
 
   // Bounds and cell access. Positions outside the grid answer false or none, silently.
   bool InBounds(std::int32_t x, std::int32_t y, NullCellCheck nullCheck = NullCellCheck::Skip,
-                DecorCellCheck decorCheck = DecorCellCheck::Skip) const;
-  bool InBounds(float gridX, float gridY, NullCellCheck nullCheck = NullCellCheck::Skip) const;
+                DecorCellCheck decorCheck = DecorCellCheck::Skip) const override;
+  bool InBounds(float gridX, float gridY, NullCellCheck nullCheck = NullCellCheck::Skip) const override;
   bool InBounds_WorldSpace(float worldX, float worldY, NullCellCheck nullCheck = NullCellCheck::Skip) const;
   bool InBounds_WorldSpace(const platform::Vector2& world, NullCellCheck nullCheck = NullCellCheck::Skip) const {
     return InBounds_WorldSpace(world.x, world.y, nullCheck);
@@ -236,19 +188,11 @@ class Board : public platform::Component {
   bool InWideBounds_WorldSpace(const platform::Vector3& world) const;
   // The entry (x, y) is empty; the position must lie inside the grid (outside answers true).
   bool OverNullCell(std::int32_t x, std::int32_t y) const;
-  Cell* GetCell(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= m_widthInCells || y >= m_heightInCells) return nullptr;
-    // A board being destroyed has let its cells go but keeps its size (its save still reads it).
-    const std::size_t index =
-        static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) + static_cast<std::size_t>(y);
-    return index < m_cells.size() ? m_cells[index] : nullptr;
-  }
+  using BoardGrid::GetCell;
   // The cell under a world point, or none.
   Cell* GetCell(float worldX, float worldY) const;
-  // The grid's cells and their occupants as a dense copy (what a match flood reads).
-  const OccupantGrid& Occupants() const { return m_occupantGrid; }
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width,
-                                                 std::int32_t height, OOBErrorTypeID errorType) const;
+                                                 std::int32_t height, OOBErrorTypeID errorType) const override;
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size,
                                                  OOBErrorTypeID errorType) const;
   // Any entry of the rectangle is empty; the rectangle must lie inside the grid (entries outside count
@@ -279,25 +223,25 @@ class Board : public platform::Component {
   platform::Vector2 GetRandomPointOnInternalGridJoint() const;
 
   // The ordinary fog group at a cell (NONE when clear, outside the grid or before the fog map exists).
-  FogGroupID FogGroupAt(std::int32_t x, std::int32_t y) const;
+  FogGroupID FogGroupAt(std::int32_t x, std::int32_t y) const override;
 
   // Board-wide properties.
   float CenterX() const { return m_bounds.center.x + WorldOffset.x; }
   float CenterY() const { return m_bounds.center.y + WorldOffset.y; }
   platform::Vector3 CentralParticleLocator() const { return {CenterX(), CenterY(), k_zForLevelParticles}; }
-  bool HasDeadCells() const { return !m_deadCells.empty(); }
+  bool HasDeadCells() const override { return !m_deadCells.empty(); }
   bool PlayObjectAppearAnimsOnLoad() const { return m_totalCellCount <= k_maxCellsForAppearAnimsOnLoad; }
   // "levelDyingParticles" + the count of living cells.
   std::string LevelDyingParticleKey() const;
-  void TryAddLevelDyingVFX();
-  void TryRemoveLevelDyingVFX();
+  void TryAddLevelDyingVFX() override;
+  void TryRemoveLevelDyingVFX() override;
 
   // The cell lists. Decoration cells are in none of them.
   const CellList& LivingCells() const { return m_livingCells; }
   const CellList& EmptyCells() const { return m_emptyCells; }
   const CellList& EmptyLivingCells() const { return m_emptyLivingCells; }
   const CellList& DeadCells() const { return m_deadCells; }
-  const CellList& AllCells() const { return m_allCells; }
+  const CellList& AllCells() const override { return m_allCells; }
   const CellList& OutterRingCells() const { return m_outterRingCells; }
   const CellList& OutterRingDeadCells() const { return m_outterRingDeadCells; }
 
@@ -437,7 +381,6 @@ class Board : public platform::Component {
   void OnDestroy() override;
 
  private:
-  std::shared_ptr<const BoardContext> m_context;
   std::unique_ptr<TweenBatch> m_previewTweens;
   bool m_tearingDown = false;
   // "(x, y)", as board log lines write a grid position.
@@ -448,24 +391,26 @@ class Board : public platform::Component {
     return static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) + static_cast<std::size_t>(y);
   }
   // Takes a cell that leaves the board out of the grid, every list and its neighbours' links.
-  void ForgetCell(Cell& cell);
+  void ForgetCell(Cell& cell) override;
   // Copies the links of the cell at (x, y) into the occupant grid; the second form those of the
   // cell and of the cells beside it (whose links the grid checks against the cell at (x, y)).
-  void MirrorLinks(std::int32_t x, std::int32_t y);
+  void MirrorLinks(std::int32_t x, std::int32_t y) override;
   void MirrorLinksAround(std::int32_t x, std::int32_t y);
+  // The cell lists kept in step with a cell's occupant and life.
+  void CellOccupied(Cell& cell) override;
+  void CellVacated(Cell& cell, bool dead) override;
+  void CellRevived(Cell& cell) override;
+  void CellRevivedEmpty(Cell& cell) override;
+  bool NoLivingCellLeft() const override { return m_livingCells.empty(); }
   bool IsArcadiaLevel() const;
   void LoadCellFromMapData_Death(const TiledTile& tile, std::int32_t x, std::int32_t y);
   void LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, std::int32_t y);
   // Creates the map's object of that definition on the rectangle (a fresh map object, untracked).
   void CreateMapEntity(const std::shared_ptr<MatchObjectDefinition>& definition, const MetaCell& metaCell);
 
-  std::int32_t m_widthInCells = 0;
-  std::int32_t m_heightInCells = 0;
   std::int32_t m_totalCellCount = 0;
   GridBounds m_bounds;
   GridBounds m_boundsWideForOffGridObjects;
-  std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
-  OccupantGrid m_occupantGrid;  // m_cells and their occupants, kept with them
   std::shared_ptr<const MapData> m_mapData;
   platform::Handle<platform::GameObject> m_inWorldUIRoot;
   std::shared_ptr<BoardLevel> m_level;

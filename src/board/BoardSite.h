@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/BoardGrid.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {
@@ -21,14 +22,18 @@ class BoardSite {
   BoardSite(Board& board);                                 // NOLINT(google-explicit-constructor)
   BoardSite(std::shared_ptr<const BoardContext> context);  // NOLINT(google-explicit-constructor)
 
-  Board* GetBoard() const { return m_board.Get(); }
+  Board* GetBoard() const {
+    const BoardGrid* board = m_board.Get();
+    return board ? board->Whole() : nullptr;
+  }
+  BoardGrid* Grid() const { return m_board.Get(); }
   const BoardContext& Context() const;
   std::shared_ptr<const BoardContext> SharedContext() const;
   // The object is made here: it keeps the board, or the context.
   void Adopt(DrawnObject& object) const;
 
  private:
-  platform::Handle<Board> m_board;
+  platform::Handle<BoardGrid> m_board;
   std::shared_ptr<const BoardContext> m_context;
 };
 

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardGrid.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
-#include "board/CellList.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"
-#include "board/DrawnObject.h"
+#include "board/OccupantCalls.h"
 #include "board/TiledTile.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
@@ -53,17 +52,17 @@ platform::Handle<platform::GameObject> CreateAttached(std::string_view templateN
 Cell::Cell() : Component(platform::Ticks::None) {}
 
 Cell::~Cell() {
-  if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
+  if (m_occupant) occupant_calls::ForgetHoldingCell(*m_occupant, *this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void Cell::Initialize(Board& board, std::int32_t x, std::int32_t y, const TiledTile& tile, CellDecor forceDecor) {
+void Cell::Initialize(BoardGrid& board, std::int32_t x, std::int32_t y, const TiledTile& tile, CellDecor forceDecor) {
   m_board = &board;
   m_xIndex = x;
   m_yIndex = y;
-  const platform::Vector2 world = Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+  const platform::Vector2 world = BoardGrid::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
   transform().SetPosition({world.x, world.y, world.y});
   transform().SetParent(&board.transform(), platform::Transform::Keep::WorldPosition);
   IsDecor = tile.IsDecor || forceDecor == CellDecor::Force;
@@ -89,7 +88,7 @@ void Cell::Start() {
 void Cell::OnDestroy() {
   if (Component_FilledWithDeath* death = m_deathComponent.Get())
     death->RemoveRevivedListener(Component_FilledWithDeath::RevivedCallback::Bind<&Cell::CellReturnedToLife>(this));
-  if (Board* board = m_board.Get()) board->ForgetCell(*this);
+  if (BoardGrid* board = m_board.Get()) board->ForgetCell(*this);
   if (_mDeadeningMeter) _mDeadeningMeter->DetachProgressBar();
   _mDeadeningMeter.reset();
 }
@@ -163,8 +162,7 @@ bool Cell::CanBeOccupiedBy(const DrawnObject& object) const {
 bool Cell::CanBeOverlapOccupiedBy(const DrawnObject& object) const {
   if (RefusesEntryOf(object)) return false;
   if (const DrawnObject* occupant = Occupant()) {
-    if (occupant->Definition() != object.Definition() && !DrawnObject::IsValidInputCategoryMatch(*occupant, object))
-      return false;
+    if (!occupant_calls::MayOverlap(*occupant, object)) return false;
   }
   const DrawnObject* overlap = OverlapOccupant();
   return !overlap || overlap == &object;
@@ -175,8 +173,8 @@ bool Cell::OccupantsCanBePushedOutAndOccupiedBy(const DrawnObject& pusher) const
   const DrawnObject* occupant = Occupant();
   if (!occupant || occupant == &pusher) return true;
   const BoardServices& services = Context().Services();
-  if (services.IsDragonHome(occupant->GUID()) && services.DragonHomeCount() == 1) return false;
-  return occupant->IsInADraggableState();
+  if (services.IsDragonHome(occupant_calls::GUIDOf(*occupant)) && services.DragonHomeCount() == 1) return false;
+  return occupant_calls::IsInADraggableState(*occupant);
 }
 
 bool Cell::OccupantsCanConsume(DrawnObject& pusher) const {
@@ -199,35 +197,29 @@ bool Cell::SetOccupant(DrawnObject& object) {
   if (m_occupant) return false;
   m_occupant = &object;
   MirrorOccupant();
-  object.m_cellsHoldingThis.push_back(this);
+  occupant_calls::AddHoldingCell(object, *this);
   if (IsLockedKeyhole() && FitsKeyhole(object) && !m_pendingPlacementParticles) {
     m_pendingPlacementParticles = BoardPrefabs::CreateFromPrefabAt(kKeyholePendingEffect, {X(), Y(), 0.0f});
     SilhouetteUnlockPending();
   }
-  if (Board* board = m_board.Get()) {
-    board->m_emptyCells.Remove(*this);
-    board->m_emptyLivingCells.Remove(*this);
-  }
-  object.TryAddDeathComponents();
+  if (BoardGrid* board = m_board.Get()) board->CellOccupied(*this);
+  occupant_calls::TryAddDeathComponents(object);
   return true;
 }
 
 bool Cell::SetOverlapOccupant(DrawnObject& object) {
   if (m_overlapOccupant) return false;
-  m_overlapOccupant = &object;
+  m_overlapOccupant = occupant_calls::HandleTo(&object);
   return true;
 }
 
 void Cell::ClearOccupant() {
-  const platform::Handle<DrawnObject> previous = m_occupant;
-  if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
+  const platform::Handle<DrawnObject> previous = occupant_calls::HandleTo(m_occupant);
+  if (m_occupant) occupant_calls::ForgetHoldingCell(*m_occupant, *this);
   m_occupant = nullptr;
   MirrorOccupant();
   const bool dead = Dead();
-  if (Board* board = m_board.Get()) {
-    board->m_emptyCells.Add(*this);
-    if (!dead) board->m_emptyLivingCells.Add(*this);
-  }
+  if (BoardGrid* board = m_board.Get()) board->CellVacated(*this, dead);
   if (dead) {
     DeathComponent()->InstantHeal(k_pointMultiplierForHealingDeadTileByPullingObjectFromIt);
     if (DrawnObject* old = previous.Get()) Context().Services().MatchOnDeadLand(*old);
@@ -313,7 +305,7 @@ void Cell::RemoveDeadeningMeter() {
 void Cell::MakeDead(std::int32_t deadLevel) {
   // A cell carries one dead land at a time; killing it again would stack a second one on it.
   if (Dead()) return;
-  Board* board = m_board.Get();
+  BoardGrid* board = m_board.Get();
   if (!board) {
     platform::EngineLog::LogError(UniqueCellID() + " cannot die: it belongs to no board.");
     return;
@@ -322,8 +314,8 @@ void Cell::MakeDead(std::int32_t deadLevel) {
   Component_FilledWithDeath* death = board->AddDeathComponentToCell(*this);
   death->InitDeadLevel(std::min(deadLevel, DeadLevel::s_MaxDeadLevel), gameObject(), RevivalScore::Give);
 
-  if (DrawnObject* occupant = Occupant()) occupant->TryAddDeathComponents();
-  for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryAddDeathComponents();
+  if (DrawnObject* occupant = Occupant()) occupant_calls::TryAddDeathComponents(*occupant);
+  for (DrawnObject* object : GetOffGridObjectsAboveMe()) occupant_calls::TryAddDeathComponents(*object);
 
   BoardServices& services = Context().Services();
   services.PlaySoundAt(BoardSoundId::SFX_TileKilled, &gameObject(), transform().position());
@@ -334,7 +326,7 @@ void Cell::MakeDead(std::int32_t deadLevel) {
   board->TryAddLevelDyingVFX();
 
   if (IsLockedKeyhole()) SilhouetteLandDied();
-  if (board->LivingCells().empty()) services.Defeated();
+  if (board->NoLivingCellLeft()) services.Defeated();
 }
 
 void Cell::FakeDead(std::int32_t deadLevel) {
@@ -369,17 +361,12 @@ bool Cell::HasAnyLivingNeighbors() const {
 }
 
 void Cell::CellReturnedToLife() {
-  Board* board = m_board.Get();
+  BoardGrid* board = m_board.Get();
   BoardServices& services = Context().Services();
-  if (board) {
-    board->TryRemoveLevelDyingVFX();
-    board->m_deadCells.Remove(*this);
-    board->m_outterRingDeadCells.Remove(*this);
-    board->m_livingCells.Add(*this);
-  }
+  if (board) board->CellRevived(*this);
   m_deathComponent.Reset();
 
-  if (board && board->m_deadCells.empty() && !AnyFoggedCellDead(*board)) {
+  if (board && !board->HasDeadCells() && !AnyFoggedCellDead(*board->Whole())) {
     services.AllLandHealed();
     if (services.IsLevelPlaying()) {
       services.ShowBanner(kAllLandHealedBanner);
@@ -389,13 +376,13 @@ void Cell::CellReturnedToLife() {
 
   DrawnObject* occupant = Occupant();
   if (occupant) {
-    occupant->TryRemoveDeathComponents();
+    occupant_calls::TryRemoveDeathComponents(*occupant);
   } else if (board) {
-    board->m_emptyLivingCells.Add(*this);
+    board->CellRevivedEmpty(*this);
   }
 
   if (IsLockedKeyhole()) SilhouetteLandRevived();
-  for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryRemoveDeathComponents();
+  for (DrawnObject* object : GetOffGridObjectsAboveMe()) occupant_calls::TryRemoveDeathComponents(*object);
 
   services.PlaySoundAt(BoardSoundId::SFX_ReviveDeadLand, nullptr, transform().position());
   services.HealLandCell();
@@ -403,7 +390,7 @@ void Cell::CellReturnedToLife() {
   for (Cell* neighbour : {m_left, m_right, m_up, m_down}) {
     if (!neighbour) continue;
     DrawnObject* other = neighbour->Occupant();
-    if (other && other != occupant) other->NeighborCellJustRevived(*this);
+    if (other && other != occupant) occupant_calls::NeighborCellJustRevived(*other, *this);
   }
 }
 
@@ -429,7 +416,7 @@ bool Cell::Dead() const {
 // Objects over the cell
 
 bool Cell::ContainsPoint(const platform::Vector3& worldPoint) const {
-  const platform::Vector2 grid = Board::MapWorldToGrid(worldPoint.x, worldPoint.y);
+  const platform::Vector2 grid = BoardGrid::MapWorldToGrid(worldPoint.x, worldPoint.y);
   if (grid.x < 0.0f || grid.y < 0.0f) return false;
   return static_cast<std::int32_t>(grid.x) == m_xIndex && static_cast<std::int32_t>(grid.y) == m_yIndex;
 }
@@ -438,7 +425,7 @@ std::vector<DrawnObject*> Cell::GetOffGridObjectsAboveMe() const {
   std::vector<DrawnObject*> above;
   for (const auto& handle : Context().Registries().OffGridObjects()) {
     DrawnObject* object = handle.Get();
-    if (object && ContainsPoint(object->Root().transform().position())) above.push_back(object);
+    if (object && ContainsPoint(occupant_calls::RootPosition(*object))) above.push_back(object);
   }
   return above;
 }
@@ -467,7 +454,7 @@ SaveData_Cell Cell::GetSaveDataObject() const {
 
 void Cell::InitFromLoadedData(const SaveData_Cell& record) {
   if (record.m_exists_deathComponent) {
-    if (Board* board = m_board.Get()) {
+    if (BoardGrid* board = m_board.Get()) {
       board->AddDeathComponentToCell(*this)->InitFromSave(record.m_deathSaveData, gameObject());
     } else {
       platform::EngineLog::LogError(UniqueCellID() + " cannot load its dead land: it belongs to no board.");
@@ -501,7 +488,7 @@ std::string Cell::UniqueCellID() const {
 std::string Cell::ToString() const {
   std::string text = "Cell: [" + std::to_string(m_xIndex) + ", " + std::to_string(m_yIndex) + "] (";
   if (const DrawnObject* occupant = Occupant()) {
-    text += occupant->ToString() + ")";
+    text += occupant_calls::Describe(*occupant) + ")";
   } else {
     text += "empty)";
   }
@@ -513,24 +500,25 @@ void Cell::SetConnections(Cell* right, Cell* left, Cell* down, Cell* up) {
   m_left = left;
   m_down = down;
   m_up = up;
-  if (Board* board = m_board.Get()) board->MirrorLinks(m_xIndex, m_yIndex);
+  if (BoardGrid* board = m_board.Get()) board->MirrorLinks(m_xIndex, m_yIndex);
 }
 
 void Cell::MirrorOccupant() const {
-  if (Board* board = m_board.Get()) board->m_occupantGrid.SetOccupant(*this, m_xIndex, m_yIndex, m_occupant);
+  if (BoardGrid* board = m_board.Get()) board->m_occupantGrid.SetOccupant(*this, m_xIndex, m_yIndex, m_occupant);
 }
 
 Board* Cell::OwnerBoard() const {
-  return m_board.Get();
+  const BoardGrid* board = m_board.Get();
+  return board ? board->Whole() : nullptr;
 }
 
 const BoardContext& Cell::Context() const {
-  const Board* board = m_board.Get();
+  const BoardGrid* board = m_board.Get();
   return board ? board->Context() : BoardContext::Defaults();
 }
 
 FogGroupID Cell::FogGroup() const {
-  const Board* board = m_board.Get();
+  const BoardGrid* board = m_board.Get();
   return board ? board->FogGroupAt(m_xIndex, m_yIndex) : FogGroupID::NONE;
 }
 

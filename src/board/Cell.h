@@ -21,6 +21,7 @@ class GameObject;
 namespace ashvale {
 
 class Board;
+class BoardGrid;
 struct BoardContext;
 class Component_FilledWithDeath;
 class Component_KeyObject;
@@ -73,7 +74,7 @@ class Cell : public platform::Component {
   ~Cell() override;
 
   // Places the cell at its grid position under the board's scene object (depth = world y).
-  void Initialize(Board& board, std::int32_t x, std::int32_t y, const TiledTile& tile, CellDecor forceDecor);
+  void Initialize(BoardGrid& board, std::int32_t x, std::int32_t y, const TiledTile& tile, CellDecor forceDecor);
   // Sets the indices only (cells built outside a board).
   void Initialize(std::int32_t x, std::int32_t y);
 
@@ -237,7 +238,7 @@ class Cell : public platform::Component {
   static bool AnyFoggedCellDead(const Board& board);
 
   platform::Handle<platform::GameObject> m_redHighlight;
-  platform::Handle<Board> m_board;
+  platform::Handle<BoardGrid> m_board;
   std::int32_t m_xIndex = 0;
   std::int32_t m_yIndex = 0;
   platform::Handle<platform::GameObject> m_wall;

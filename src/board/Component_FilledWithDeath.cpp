@@ -4,13 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DeadLevel.h"
-#include "board/DrawnObject.h"
+#include "board/OccupantCalls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -227,8 +226,7 @@ void Component_FilledWithDeath::ReturnToLife() {
       services.ShowDeathHealedPointsText(points, Position());
     }
   }
-  if (DrawnObject* object = gameObject().GetComponent<DrawnObject>();
-      object && object->Definition() && object->Definition()->IsGemLockedChest())
+  if (DrawnObject* object = occupant_calls::ObjectOn(gameObject()); object && occupant_calls::IsGemLockedChest(*object))
     services.SendGemLockedChestGetEvent(*object);
 
   TryDestroyMeter();

@@ -13,13 +13,12 @@
 #include <exception>
 #include <utility>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardContextOf.h"
+#include "board/BoardGrid.h"
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
-#include "board/Component_FilledWithDeath.h"
 #include "board/PlacementServices.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -76,12 +75,12 @@ BoardSite BoardSiteOf(const platform::Component& component) {
 // Board
 
 const BoardContext& DrawnObject::Context() const {
-  if (const Board* board = m_board.Get()) return board->Context();
+  if (const BoardGrid* board = m_board.Get()) return board->Context();
   return m_boardContext ? *m_boardContext : BoardContext::Defaults();
 }
 
 std::shared_ptr<const BoardContext> DrawnObject::SharedContext() const {
-  if (const Board* board = m_board.Get()) return board->SharedContext();
+  if (const BoardGrid* board = m_board.Get()) return board->SharedContext();
   return m_boardContext;
 }
 
@@ -98,7 +97,7 @@ BoardSite DrawnObject::Site() const {
   return SharedContext();
 }
 
-void DrawnObject::SetBoard(Board& board) {
+void DrawnObject::SetBoard(BoardGrid& board) {
   m_board = &board;
   m_boardContext = board.SharedContext();
   ListComponentsInRegistries();
@@ -220,7 +219,7 @@ DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(const BoardSite& site, s
 
   if (prefabName == Globals::k_LEVEL_EGG) {
     DefinitionPtr_t egg;
-    const Board* board = site.GetBoard();
+    const BoardGrid* board = site.Grid();
     if (!board || board->LevelEggPrefabNames.empty()) {
       egg = services.GetRandomEggRewardDef();
     } else {
@@ -531,5 +530,72 @@ float DrawnObject::Height() const {
 platform::Vector3 DrawnObject::DrawnPivotOffsetFromCenter() const {
   return transform().position() - DrawnCenter();
 }
+
+// ---------------------------------------------------------------------------------------------
+// What the cells, meta cells and dead land below the object ask of it
+
+namespace occupant_calls {
+
+platform::Handle<DrawnObject> HandleTo(DrawnObject* object) {
+  return object;
+}
+
+void AddHoldingCell(DrawnObject& object, Cell& cell) {
+  object.m_cellsHoldingThis.push_back(&cell);
+}
+
+void ForgetHoldingCell(DrawnObject& object, const Cell& cell) {
+  object.ForgetCellHoldingThis(cell);
+}
+
+bool MayOverlap(const DrawnObject& occupant, const DrawnObject& object) {
+  return occupant.Definition() == object.Definition() || DrawnObject::IsValidInputCategoryMatch(occupant, object);
+}
+
+std::uint64_t GUIDOf(const DrawnObject& object) {
+  return object.GUID();
+}
+
+bool IsInADraggableState(const DrawnObject& object) {
+  return object.IsInADraggableState();
+}
+
+void TryAddDeathComponents(DrawnObject& object) {
+  object.TryAddDeathComponents();
+}
+
+void TryRemoveDeathComponents(DrawnObject& object) {
+  object.TryRemoveDeathComponents();
+}
+
+void NeighborCellJustRevived(DrawnObject& object, Cell& cell) {
+  object.NeighborCellJustRevived(cell);
+}
+
+std::string Describe(const DrawnObject& object) {
+  return object.ToString();
+}
+
+platform::Vector3 RootPosition(const DrawnObject& object) {
+  return object.Root().transform().position();
+}
+
+std::int32_t WidthInTiles(const DrawnObject& object) {
+  return object.WidthInTiles();
+}
+
+std::int32_t HeightInTiles(const DrawnObject& object) {
+  return object.HeightInTiles();
+}
+
+DrawnObject* ObjectOn(const platform::GameObject& holder) {
+  return holder.GetComponent<DrawnObject>();
+}
+
+bool IsGemLockedChest(const DrawnObject& object) {
+  return object.Definition() && object.Definition()->IsGemLockedChest();
+}
+
+}  // namespace occupant_calls
 
 }  // namespace ashvale

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "board/BoardSite.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
 #include "board/IMonsterHomeComponent.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
+#include "board/OccupantCalls.h"
 #include "board/TweenBatchRef.h"
 #include "board/data/CategoryID.h"
 #include "board/data/ItemSource.h"
@@ -126,7 +128,7 @@ class DrawnObject : public platform::Component {
   // Read by every frame of a moving object (its context, and whether its depth must follow it),
   // so kept beside the fields above rather than with the rest of their kind.
   // The board that made or adopted the object and the context kept from it (see Context).
-  platform::Handle<Board> m_board;
+  platform::Handle<BoardGrid> m_board;
   std::shared_ptr<const BoardContext> m_boardContext;
   bool m_selected = false;
 
@@ -244,7 +246,10 @@ class DrawnObject : public platform::Component {
 
   // The board that made or adopted the object; none for an object off any board (icons, records made
   // outside play) and once the board is gone.
-  Board* GetBoard() const { return m_board.Get(); }
+  Board* GetBoard() const {
+    const BoardGrid* board = m_board.Get();
+    return board ? board->Whole() : nullptr;
+  }
   // The object's context: its board's, else the one it kept (the engine may destroy the board before
   // the objects on it, and their destruction still asks the game), else the defaults.
   const BoardContext& Context() const;
@@ -254,7 +259,7 @@ class DrawnObject : public platform::Component {
   // Where objects made by this one are made: its board, else its context.
   BoardSite Site() const;
   // Made or adopted by the board: the object keeps the board and its context.
-  void SetBoard(Board& board);
+  void SetBoard(BoardGrid& board);
   // Made off any board: the object keeps the context it was made with.
   void SetContext(std::shared_ptr<const BoardContext> context);
   // The object has been made on or adopted by a board, or given a context.
@@ -1207,6 +1212,8 @@ class DrawnObject : public platform::Component {
 
  private:
   friend class Cell;
+  friend void occupant_calls::AddHoldingCell(DrawnObject& object, Cell& cell);
+  friend void occupant_calls::ForgetHoldingCell(DrawnObject& object, const Cell& cell);
   friend class ObjectRegistries;
   friend class ObjectHitPoints;
   friend class ObjectCreatureUse;

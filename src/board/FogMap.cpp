@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "board/BaseFogArea.h"
-#include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardGrid.h"
 #include "board/BoardLevel.h"
 #include "board/BoardPrefabs.h"
 #include "board/Cell.h"
+#include "board/CellList.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
+#include "board/FogMapCalls.h"
 #include "board/FogServices.h"
 #include "board/MapData.h"
 #include "board/TiledTile.h"
@@ -195,7 +197,7 @@ std::string_view FogMap::GetFogAreaPrefab(FogGroupID group) const {
   if (Context().Game().InADragonHouseArea()) return k_dragonHouseFogAreaTemplate;
   if (IsCloudDungeonGroup(group)) return k_cloudDungeonFogAreaTemplate;
   if (IsRelicGroup(group)) return k_relicFogAreaTemplate;
-  if (m_board && m_board->Level() && m_board->Level()->LevelId() == Board::k_arcadiaLevelId)
+  if (m_board && m_board->Level() && m_board->Level()->LevelId() == BoardGrid::k_arcadiaLevelId)
     return k_arcaneFogAreaTemplate;
   return k_fogAreaTemplate;
 }
@@ -241,7 +243,7 @@ void FogMap::RemoveFogArea(FogGroupID group) {
   m_fogAreas.Remove(group);
 }
 
-void FogMap::FinishInitialization(Board& board) {
+void FogMap::FinishInitialization(BoardGrid& board) {
   m_board = &board;
   m_animatedFogObjects = 0;
   if (m_totalFog >= 1) {
@@ -271,7 +273,7 @@ void FogMap::JoinFogArea(std::int32_t x, std::int32_t y, platform::GameObject& o
   if (group == FogGroupID::NONE) return;
   BaseFogArea* area = GetFogArea(group);
   if (!area && !m_fogAreas.ContainsKey(group)) {
-    DrawnObject* areaObject = DrawnObject::Create(*m_board, GetFogAreaPrefab(group), ItemSource::Untracked);
+    DrawnObject* areaObject = DrawnObject::Create(*m_board->Whole(), GetFogAreaPrefab(group), ItemSource::Untracked);
     BaseFogArea* made = areaObject ? BaseFogArea::Of(*areaObject) : nullptr;
     if (!made || !made->Init(group, *this)) {
       // Without an area nothing clears the group: its fog objects stay on the board. The object
@@ -332,4 +334,50 @@ void FogMap::SetVisibilityOfFogUI() {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the fog areas below the map ask of it
+
+namespace fog_map_calls {
+
+std::shared_ptr<FogGoal> FogGoalShared(const FogMap& map, FogGroupID group) {
+  return map.FogGoalShared(group);
+}
+
+Board* GetBoard(const FogMap& map) {
+  return map.GetBoard();
+}
+
+BoardGrid* Grid(const FogMap& map) {
+  return map.Grid();
+}
+
+FogGroupID GetFogGroupId(const FogMap& map, std::int32_t x, std::int32_t y) {
+  return map.GetFogGroupId(x, y);
+}
+
+bool IsClearAt(const FogMap& map, std::int32_t x, std::int32_t y) {
+  return map.IsClearAt(x, y);
+}
+
+void Set(FogMap& map, std::int32_t x, std::int32_t y, FogGroupID group) {
+  map.Set(x, y, group);
+}
+
+BaseFogArea* GetFogArea(const FogMap& map, FogGroupID group) {
+  return map.GetFogArea(group);
+}
+
+BaseFogArea* GetFogAreaAt(const FogMap& map, std::int32_t x, std::int32_t y) {
+  return map.GetFogAreaAt(x, y);
+}
+
+void SetVisibilityOfFogUI(FogMap& map) {
+  map.SetVisibilityOfFogUI();
+}
+
+void RemoveFogArea(FogMap& map, FogGroupID group) {
+  map.RemoveFogArea(group);
+}
+
+}  // namespace fog_map_calls
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "board/FogGoal.h"
 #include "board/data/FogGroupID.h"
 #include "board/data/SaveData_FogMap.h"
@@ -85,7 +86,7 @@ class FogMap {
   // Creates every fog object and fog area of the board (nothing without fog), then fixes the areas'
   // positions and neighbours. The board is the one the map belongs to; it outlives the map's areas'
   // use of it.
-  void FinishInitialization(Board& board);
+  void FinishInitialization(BoardGrid& board);
   void UpdateVisualStateOfAllFog();
   // Shows or hides every fog area's indicator; in the camp's dragon house one area after another in
   // group order, elsewhere by the open land next to each area. A cloud-dungeon area whose keyhole is
@@ -120,7 +121,8 @@ class FogMap {
   void DetachAreas();
   // Called by an area that has cleared its last cell.
   void RemoveFogArea(FogGroupID group);
-  Board* GetBoard() const { return m_board; }
+  Board* GetBoard() const { return m_board ? m_board->Whole() : nullptr; }
+  BoardGrid* Grid() const { return m_board; }
   // The context of the map's board (the defaults before FinishInitialization).
   const BoardContext& Context() const;
   // The fog objects made animated by the last FinishInitialization.
@@ -175,7 +177,7 @@ class FogMap {
   std::int32_t m_totalFog = 0;
   FogGoalTable m_levelFogGoals{"m_levelFogGoals", "FogMap"};
   UberDictionary<FogGroupID, platform::Handle<BaseFogArea>> m_fogAreas{"FogAreas", "FogMap"};
-  Board* m_board = nullptr;
+  BoardGrid* m_board = nullptr;
   std::int32_t m_animatedFogObjects = 0;
   // Groups already reported for having no goal.
   std::set<FogGroupID> m_reportedGroups;

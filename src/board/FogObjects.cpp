@@ -58,7 +58,7 @@ void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
                                       " has no fog goal of a fog kind; its cells stay fogged.");
     return;
   }
-  DrawnObject* fog = DrawnObject::Create(*m_board, templateName, ItemSource::Untracked);
+  DrawnObject* fog = DrawnObject::Create(*m_board->Whole(), templateName, ItemSource::Untracked);
   if (!fog) return;
   if (auto definition = Context().Definitions()[std::string(templateName)]) definition->IsFog = true;
   fog->SetRootPosition(Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));

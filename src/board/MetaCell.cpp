@@ -4,10 +4,10 @@
 #include <bit>
 #include <cmath>
 
-#include "board/Board.h"
+#include "board/BoardGrid.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/DrawnObject.h"
+#include "board/OccupantCalls.h"
 #include "board/data/MatchObjectDefinition.h"
 
 namespace ashvale {
@@ -26,13 +26,13 @@ void CellHandles::Append(Cell* cell) {
   Data()[m_size++] = Item(cell);
 }
 
-MetaCell::MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width,
+MetaCell::MetaCell(const BoardGrid& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width,
                    std::int32_t height)
     : m_board(&board) {
   AlignToCells(boardX, boardY, width, height);
 }
 
-MetaCell::MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY,
+MetaCell::MetaCell(const BoardGrid& board, std::int32_t boardX, std::int32_t boardY,
                    const MatchObjectDefinition& definition)
     : m_board(&board) {
   AlignToCells(boardX, boardY, definition);
@@ -43,7 +43,7 @@ void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, const Matc
 }
 
 void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height) {
-  const Board* board = m_board.Get();
+  const BoardGrid* board = m_board.Get();
   if (!board ||
       board->WouldMetaCellBeOutOfBounds_OrOverNullCell(boardX, boardY, width, height, OOBErrorTypeID::ShowIfAnyOOB))
     return;
@@ -54,8 +54,8 @@ void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32
   m_cells.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::int32_t i = 0; i < width; ++i)
     for (std::int32_t j = 0; j < height; ++j) m_cells.Append(board->GetCell(boardX + i, boardY + j));
-  m_center = Board::MapGridToWorld(static_cast<float>(boardX) + static_cast<float>(width) * 0.5f,
-                                   static_cast<float>(boardY) + static_cast<float>(height) * 0.5f);
+  m_center = BoardGrid::MapGridToWorld(static_cast<float>(boardX) + static_cast<float>(width) * 0.5f,
+                                       static_cast<float>(boardY) + static_cast<float>(height) * 0.5f);
   m_aligned = true;
 }
 
@@ -96,7 +96,8 @@ bool MetaCell::Dead() const {
 // Occupancy
 
 bool MetaCell::VerifySizesMatch(const DrawnObject& object) const {
-  return object.WidthInTiles() == m_widthInCells && object.HeightInTiles() == m_heightInCells;
+  return occupant_calls::WidthInTiles(object) == m_widthInCells &&
+         occupant_calls::HeightInTiles(object) == m_heightInCells;
 }
 
 std::optional<std::vector<platform::Handle<DrawnObject>>> MetaCell::GetOccupants() const {
@@ -104,7 +105,7 @@ std::optional<std::vector<platform::Handle<DrawnObject>>> MetaCell::GetOccupants
   ForEachCell([&](const Cell& cell) {
     if (DrawnObject* occupant = cell.Occupant();
         occupant && std::find(occupants.begin(), occupants.end(), occupant) == occupants.end())
-      occupants.emplace_back(occupant);
+      occupants.push_back(occupant_calls::HandleTo(occupant));
     return true;
   });
   if (occupants.empty()) return std::nullopt;
@@ -194,7 +195,7 @@ bool MetaCell::TryOccupantConsume(DrawnObject& pusher) {
 // Red highlight
 
 void MetaCell::HighlightRed_AnyObstructingCells(const DrawnObject& object) const {
-  const Board* board = m_board.Get();
+  const BoardGrid* board = m_board.Get();
   ForEachCell([&](Cell& cell) {
     const bool underRealmFog = board && board->IsArcadiaFogAt(cell.XIndex(), cell.YIndex());
     if (!cell.CanBeOccupiedBy(object) && !underRealmFog) cell.HighlightRed();
@@ -226,8 +227,8 @@ bool MetaCell::SharesXorYOverlap(const MetaCell& other) const {
 }
 
 float MetaCell::GetCellSeparationInCellRings(const MetaCell& other) const {
-  const platform::Vector2 mine = Board::MapWorldToGrid(m_center.x, m_center.y);
-  const platform::Vector2 theirs = Board::MapWorldToGrid(other.m_center.x, other.m_center.y);
+  const platform::Vector2 mine = BoardGrid::MapWorldToGrid(m_center.x, m_center.y);
+  const platform::Vector2 theirs = BoardGrid::MapWorldToGrid(other.m_center.x, other.m_center.y);
   return std::max(std::fabs(mine.x - theirs.x), std::fabs(mine.y - theirs.y));
 }
 

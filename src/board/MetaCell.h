@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/BoardGrid.h"
 #include "board/BoardSearchTypes.h"
 #include "board/CellHandles.h"
 #include "platform/engine/Math.h"
@@ -34,12 +35,15 @@ class MetaCell {
   static constexpr float k_separationToleranceToConsiderSameDistanceApart = 0.001f;
 
   // A rectangle of that size with that lower-left cell, on the board.
-  MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
+  MetaCell(const BoardGrid& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
   // A rectangle of the definition's size.
-  MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
+  MetaCell(const BoardGrid& board, std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
 
   // The board of the rectangle (none once it is gone).
-  const Board* GetBoard() const { return m_board.Get(); }
+  const Board* GetBoard() const {
+    const BoardGrid* board = m_board.Get();
+    return board ? board->Whole() : nullptr;
+  }
   // (Re)aligns the rectangle on its board; nothing changes when the new place is not valid.
   void AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
   void AlignToCells(std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
@@ -130,7 +134,7 @@ class MetaCell {
   template <class F>
   void ForEachCell(F&& visit) const;
 
-  platform::Handle<const Board> m_board;
+  platform::Handle<const BoardGrid> m_board;
   CellHandles m_cells;  // [i][j], i-major
   std::int32_t m_widthInCells = -1;
   std::int32_t m_heightInCells = -1;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "board/DrawnObject.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
+#include "game/creatures/MonsterHomeCalls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -13,7 +13,7 @@
 namespace ashvale {
 
 void Component_DragonSleepControl::AttachTo(Component_MonsterHome& home) {
-  _target = platform::Handle<Component_MonsterHome>(&home);
+  _target = monster_home_calls::HandleTo(home);
   transform().SetLocalScale(SCALE);
 }
 
@@ -24,7 +24,7 @@ void Component_DragonSleepControl::Update() {
 
 void Component_DragonSleepControl::UpdatePosition() {
   Component_MonsterHome* home = _target.Get();
-  const DrawnObject* object = home != nullptr ? home->HomeObject() : nullptr;
+  const DrawnObject* object = home != nullptr ? monster_home_calls::HomeObject(*home) : nullptr;
   if (object == nullptr) {
     engine().Destroy(&gameObject());
     return;
@@ -35,7 +35,7 @@ void Component_DragonSleepControl::UpdatePosition() {
 
 void Component_DragonSleepControl::UpdateEnabledState() {
   const Component_MonsterHome* home = _target.Get();
-  m_wakeEnabled = home != nullptr && (!home->Sleepers.Empty() || !home->Relaxers.Empty());
+  m_wakeEnabled = home != nullptr && monster_home_calls::HasOccupants(*home);
   m_forceSleepingEnabled = !GetNonSleepers().empty();
 }
 
@@ -50,19 +50,21 @@ std::vector<Monster*> Component_DragonSleepControl::GetNonSleepers() {
 void Component_DragonSleepControl::OnWake() {
   Component_MonsterHome* home = _target.Get();
   if (home == nullptr) return;
-  DrawnObject* object = home->HomeObject();
+  DrawnObject* object = monster_home_calls::HomeObject(*home);
   // Dragons on their way to this home stop where they are.
   for (const auto& handle : Monster::Monsters()) {
     Monster* monster = handle.Get();
     if (monster == nullptr || !monster->InAHome() || monster->ActionTarget() != object) continue;
     if (monster->HomeCurrentlyInside() == nullptr) monster->SetToIdle();
   }
-  const double sleep = home->SleepSeconds();
+  const double sleep = monster_home_calls::SleepSeconds(*home);
   const std::int32_t elapsed =
-      home->HasAppointment() ? static_cast<std::int32_t>(std::llround(sleep - static_cast<double>(home->AppointmentSecondsLeft())))
-                             : 0;
-  const std::int32_t woken = home->WakeAllSleepers();
-  MonsterServices& services = MonsterServices::For(home->HomeObject());
+      monster_home_calls::HasAppointment(*home)
+          ? static_cast<std::int32_t>(
+                std::llround(sleep - static_cast<double>(monster_home_calls::AppointmentSecondsLeft(*home))))
+          : 0;
+  const std::int32_t woken = monster_home_calls::WakeAllSleepers(*home);
+  MonsterServices& services = MonsterServices::For(monster_home_calls::HomeObject(*home));
   if (object != nullptr) services.PlaySoundAt("SFX_ForceDragonsWakeUp", object->Root().transform().position());
   services.TryShowGameTip("Tip_WakeTest_WakeButton");
   services.SendManualWakeEvent(woken, elapsed);
@@ -72,9 +74,9 @@ void Component_DragonSleepControl::OnForceSleeping() {
   const std::vector<Monster*> awake = GetNonSleepers();
   for (Monster* monster : awake) monster->ForceSleep();
   const Component_MonsterHome* home = _target.Get();
-  MonsterServices& services = MonsterServices::For(home != nullptr ? home->HomeObject() : nullptr);
-  if (home != nullptr && home->HomeObject() != nullptr)
-    services.PlaySoundAt("SFX_ForceDragonsGoToSleep", home->HomeObject()->Root().transform().position());
+  DrawnObject* object = home != nullptr ? monster_home_calls::HomeObject(*home) : nullptr;
+  MonsterServices& services = MonsterServices::For(object);
+  if (object != nullptr) services.PlaySoundAt("SFX_ForceDragonsGoToSleep", object->Root().transform().position());
   services.TryShowGameTip("Tip_WakeTest_SendToSleepButton");
   services.SendManualSleepEvent(static_cast<std::int32_t>(awake.size()));
 }

@@ -17,13 +17,14 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
+#include "game/creatures/AMonsterBailiff.h"
 #include "game/creatures/BeingDefinition.h"
 #include "game/creatures/Component_DragonSleepControl.h"
 #include "game/creatures/Component_SleepingBar.h"
 #include "game/creatures/Monster.h"
-#include "game/creatures/MonsterBailiffs.h"
 #include "game/creatures/MonsterDefinition.h"
-#include "game/creatures/MonsterHomeManager.h"
+#include "game/creatures/MonsterHomeCalls.h"
+#include "game/creatures/MonsterHomeManagerCalls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -118,11 +119,11 @@ void Component_MonsterHome::Start() {
     control->AttachTo(*this);
     m_sleepControl = platform::Handle<Component_DragonSleepControl>(control);
   }
-  MonsterHomeManager::AddHome(*this);
+  monster_home_manager_calls::AddHome(*this);
 }
 
 void Component_MonsterHome::OnDestroy() {
-  MonsterHomeManager::RemoveHome(*this, DeathReasonID::None);
+  monster_home_manager_calls::RemoveHome(*this, DeathReasonID::None);
   if (m_progressMeter) {
     m_progressMeter->DetachProgressBar();
     m_progressMeter.reset();
@@ -141,7 +142,7 @@ bool Component_MonsterHome::IsIcon() const {
 }
 
 AMonsterBailiff& Component_MonsterHome::Bailiff() {
-  if (!m_bailiff) m_bailiff = MonsterHomeManager::GetBailiff(*this);
+  if (!m_bailiff) m_bailiff = monster_home_manager_calls::GetBailiff(*this);
   return *m_bailiff;
 }
 
@@ -151,7 +152,7 @@ BoardServices& Component_MonsterHome::Services() const {
 
 void Component_MonsterHome::Destroyed_MonsterHome(DrawnObject& home, DeathReasonID reason) {
   if (auto* component = home.gameObject().GetComponent<Component_MonsterHome>())
-    MonsterHomeManager::RemoveHome(*component, reason);
+    monster_home_manager_calls::RemoveHome(*component, reason);
 }
 
 void Component_MonsterHome::BindDestroyedCall() {
@@ -222,8 +223,8 @@ void Component_MonsterHome::Update() {
 void Component_MonsterHome::UpdateSleepControlVisibility() {
   Component_DragonSleepControl* control = m_sleepControl.Get();
   if (control == nullptr) return;
-  if (MonsterHomeManager::FocusedHome() == nullptr) MonsterHomeManager::SetHomeFocus();
-  control->gameObject().SetActive(MonsterHomeManager::FocusedHome() == this);
+  if (monster_home_manager_calls::FocusedHome() == nullptr) monster_home_manager_calls::SetHomeFocus();
+  control->gameObject().SetActive(monster_home_manager_calls::FocusedHome() == this);
 }
 
 Component_SleepingBar* Component_MonsterHome::SleepingBar() const {
@@ -309,7 +310,7 @@ void Component_MonsterHome::UpdateProgressMeterPresence() {
   platform::GameObject* bar = engine().CreateGameObject("SleepingBar");
   bar->transform().SetParent(&transform(), platform::Transform::Keep::LocalPosition);
   m_sleepingBar = platform::Handle<Component_SleepingBar>(bar->AddComponent<Component_SleepingBar>());
-  MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(Creatures());
+  monster_home_manager_calls::UpdateMonsterHomeRewardedVideoOverlay(Creatures());
 }
 
 float Component_MonsterHome::ProgressMeterValue() const {
@@ -433,10 +434,10 @@ void Component_MonsterHome::Update_Relaxers() {
 
 void Component_MonsterHome::DEBUG_EjectAllMonstersWithoutRest() {
   // The capped strategy relocates into other homes: this one leaves the registry while it empties.
-  const bool registered = MonsterHomeManager::IsRegistered(*this);
-  if (registered) MonsterHomeManager::RemoveHome(*this, DeathReasonID::None);
+  const bool registered = monster_home_manager_calls::IsRegistered(*this);
+  if (registered) monster_home_manager_calls::RemoveHome(*this, DeathReasonID::None);
   Bailiff().EjectAllMonstersWithoutRest();
-  if (registered) MonsterHomeManager::AddHome(*this);
+  if (registered) monster_home_manager_calls::AddHome(*this);
 }
 
 void Component_MonsterHome::Tapped() {
@@ -599,4 +600,58 @@ void Component_MonsterHome::InitFromSaveData(const SaveData_MonsterHome& data) {
   if (data.m_existsSleepAppt) m_sleepAppointmentFinishTime = TimeStamp(data.m_sleepTimeAppointment);
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the home's widgets ask of it
+
+namespace monster_home_calls {
+
+platform::Handle<Component_MonsterHome> HandleTo(Component_MonsterHome& home) {
+  return platform::Handle<Component_MonsterHome>(&home);
+}
+
+DrawnObject* HomeObject(const Component_MonsterHome& home) {
+  return home.HomeObject();
+}
+
+bool HasOccupants(const Component_MonsterHome& home) {
+  return !home.Sleepers.Empty() || !home.Relaxers.Empty();
+}
+
+double SleepSeconds(const Component_MonsterHome& home) {
+  return home.SleepSeconds();
+}
+
+bool HasAppointment(const Component_MonsterHome& home) {
+  return home.HasAppointment();
+}
+
+std::int64_t AppointmentSecondsLeft(const Component_MonsterHome& home) {
+  return home.AppointmentSecondsLeft();
+}
+
+std::int32_t WakeAllSleepers(Component_MonsterHome& home) {
+  return home.WakeAllSleepers();
+}
+
+Monster* GetBestMonster(const Component_MonsterHome& home) {
+  return home.GetBestMonster();
+}
+
+void WakeDragonAfterVideoReward(Component_MonsterHome& home, Monster& monster) {
+  home.WakeDragonAfterVideoReward(monster);
+}
+
+Component_MonsterHome* HomeOn(const platform::GameObject& holder) {
+  return holder.GetComponent<Component_MonsterHome>();
+}
+
+void EnterHome(Component_MonsterHome& home, Monster& monster, HomeEnterReasonID reason, bool loadedFromSave) {
+  home.EnterHome(monster, reason, loadedFromSave);
+}
+
+float GetSleepSecondsLeftForAllOccupants(const Component_MonsterHome& home) {
+  return home.GetSleepSecondsLeftForAllOccupants();
+}
+
+}  // namespace monster_home_calls
 }  // namespace ashvale

@@ -34,7 +34,7 @@ class Monster;
 // the home's first frame after a load.
 class Component_MonsterHome : public platform::Component, public IMonsterHomeComponent {
  public:
-  enum class ExitHomeMovementTypeID : std::int32_t { OverlapHome = 0, SwoopNearby = 1, SwoopToAnywhere = 2 };
+  using ExitHomeMovementTypeID = HomeExitMovementID;
 
   // An ordered list of dragons; dragons that went away are skipped.
   class MonsterCollection {

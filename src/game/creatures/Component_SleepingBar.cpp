@@ -1,14 +1,14 @@
 #include "game/creatures/Component_SleepingBar.h"
 
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
+#include "game/creatures/MonsterHomeCalls.h"
 
 namespace ashvale {
 namespace {
 
 // The creature services of the home's board.
 MonsterServices& Creatures(const Component_MonsterHome* home) {
-  return MonsterServices::For(home != nullptr ? home->HomeObject() : nullptr);
+  return MonsterServices::For(home != nullptr ? monster_home_calls::HomeObject(*home) : nullptr);
 }
 
 void Funnel(const Component_MonsterHome* home, std::string_view step) {
@@ -21,7 +21,7 @@ void Component_SleepingBar::ShowRewardedVideoButton(Component_MonsterHome& home)
   if (s_active.Get() != nullptr) return;
   Funnel(&home, "visible");
   m_buttonShown = true;
-  m_showingForHome = platform::Handle<Component_MonsterHome>(&home);
+  m_showingForHome = monster_home_calls::HandleTo(home);
   s_active = platform::Handle<Component_SleepingBar>(this);
 }
 
@@ -41,7 +41,7 @@ void Component_SleepingBar::OnDestroy() {
 
 void Component_SleepingBar::OnRewardedButtonClicked() {
   Component_MonsterHome* home = m_showingForHome.Get();
-  Monster* best = home != nullptr ? home->GetBestMonster() : nullptr;
+  Monster* best = home != nullptr ? monster_home_calls::GetBestMonster(*home) : nullptr;
   // Nobody left to wake: no dialog.
   if (best == nullptr) return;
   const platform::Handle<Component_SleepingBar> self(this);
@@ -76,9 +76,9 @@ void Component_SleepingBar::OnVideoReward(const std::string& placement,
   if (placement != k_placement) return;
   Component_MonsterHome* target = home.Get();
   Funnel(target, "success");
-  Monster* best = target != nullptr ? target->GetBestMonster() : nullptr;
+  Monster* best = target != nullptr ? monster_home_calls::GetBestMonster(*target) : nullptr;
   if (best == nullptr) return;
-  target->WakeDragonAfterVideoReward(*best);
+  monster_home_calls::WakeDragonAfterVideoReward(*target, *best);
   Creatures(target).IncrementRvDragonSleepCount();
 }
 

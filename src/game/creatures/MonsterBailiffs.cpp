@@ -8,8 +8,9 @@
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
-#include "game/creatures/MonsterHomeManager.h"
+#include "game/creatures/MonsterHomeManagerCalls.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -67,7 +68,7 @@ void AMonsterBailiff::EnterHome(Monster& monster, HomeEnterReasonID reason, bool
   if (!loadedFromSave && loaded) {
     monster.Context().Services().StopTweensOn(monster);
     home.ShowSleepGameTips();
-    MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(home.Creatures());
+    monster_home_manager_calls::UpdateMonsterHomeRewardedVideoOverlay(home.Creatures());
   }
 }
 
@@ -260,10 +261,10 @@ void HardcapMonsterBailiff::ForceDragonOutOfHome(Monster& monster, ExitMovement 
     home.ExitHome(monster, exitHomeMovement, setToWander);
   } else if (relaxer) {
     home.Relaxers.Remove(monster);
-    MonsterHomeManager::RelocateToRandomHome(monster, HomeEnterReasonID::Relax, false);
+    monster_home_manager_calls::RelocateToRandomHome(monster, HomeEnterReasonID::Relax, false);
   } else {
     home.Sleepers.Remove(monster);
-    MonsterHomeManager::RelocateToRandomHome(monster, HomeEnterReasonID::Sleep, false);
+    monster_home_manager_calls::RelocateToRandomHome(monster, HomeEnterReasonID::Sleep, false);
   }
   if (sleeper && home.Sleepers.Empty()) home.UpdateProgressMeterPresence();
 }
@@ -316,13 +317,13 @@ void HardcapMonsterBailiff::EjectAllMonstersWithoutRest() {
   home.SetCurrentSleeper(nullptr);
   for (Monster* sleeper : sleepers) {
     sleeper->SetHomeCurrentlyInside(nullptr);
-    MonsterHomeManager::RelocateToRandomHome(*sleeper, HomeEnterReasonID::Sleep, false);
+    monster_home_manager_calls::RelocateToRandomHome(*sleeper, HomeEnterReasonID::Sleep, false);
   }
   const std::vector<Monster*> relaxers = home.Relaxers.Snapshot();
   home.Relaxers.Clear();
   for (Monster* relaxer : relaxers) {
     relaxer->SetHomeCurrentlyInside(nullptr);
-    MonsterHomeManager::RelocateToRandomHome(*relaxer, HomeEnterReasonID::Relax, false);
+    monster_home_manager_calls::RelocateToRandomHome(*relaxer, HomeEnterReasonID::Relax, false);
   }
   home.UpdateProgressMeterPresence();
 }

@@ -1,50 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
-#include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/AMonsterBailiff.h"
 #include "game/creatures/MonsterServices.h"
 
 namespace ashvale {
-
-class Monster;
-
-// The strategy that runs one home's rules: who leaves, who enters, and what happens when a sleep
-// ends or is bought off. The home keeps the lists and the timer; the bailiff moves dragons between
-// them and onto the board.
-class AMonsterBailiff {
- public:
-  using ExitMovement = Component_MonsterHome::ExitHomeMovementTypeID;
-
-  explicit AMonsterBailiff(Component_MonsterHome& home) : _componentMonsterHome(&home) {}
-  virtual ~AMonsterBailiff() = default;
-
-  // The number of sleepers there were.
-  virtual std::int32_t WakeAllSleepers() = 0;
-  virtual void WakeDragonAfterVideoReward(Monster& monster) = 0;
-  virtual void ForceDragonOutOfHome(Monster& monster, ExitMovement exitHomeMovement, bool setToWander,
-                                    bool ignoreBoardLimit) = 0;
-  // After a paid speed-up; setSpedUp writes the home's flag.
-  virtual void SpedUp_WakeAllDragons(const std::function<void(bool)>& setSpedUp) = 0;
-  virtual void Update_Relaxers();
-  // The dragon that came out (or was chosen), or none.
-  virtual Monster* EjectARelaxer(bool tryShout, bool forceEject) = 0;
-  virtual void EjectAllMonstersWithoutRest() = 0;
-  virtual void SleeperDone() = 0;
-  virtual void EnterHome(Monster& monster, HomeEnterReasonID reason, bool loadedFromSave);
-
- protected:
-  Component_MonsterHome& Home() const { return *_componentMonsterHome; }
-  // What both strategies do once the home's lists are changed by a paid wake.
-  void FinishSpedUp(const std::function<void(bool)>& setSpedUp);
-  // A dragon that came out shouts hello half of the time.
-  static void MaybeShoutHi(Monster& monster);
-  // An entry reason other than Sleep or Relax was given.
-  virtual void InvalidEntryReason(HomeEnterReasonID /*reason*/) {}
-
-  Component_MonsterHome* _componentMonsterHome;
-};
 
 // The older strategy: woken dragons always come out onto the board.
 class LegacyMonsterBailiff final : public AMonsterBailiff {

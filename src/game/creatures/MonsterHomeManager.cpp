@@ -17,6 +17,7 @@
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterBailiffs.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/MonsterHomeManagerCalls.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterSleepBehaviours.h"
 #include "platform/engine/GameObject.h"
@@ -304,4 +305,46 @@ void MonsterHomeManager::SceneChangeCleanup() {
   DropGoneHomes();
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the homes and the sleep behaviours below the manager ask of it
+
+namespace monster_home_manager_calls {
+
+void AddHome(Component_MonsterHome& home) {
+  MonsterHomeManager::AddHome(home);
+}
+
+void RemoveHome(Component_MonsterHome& home, DeathReasonID homeDestroyedReason) {
+  MonsterHomeManager::RemoveHome(home, homeDestroyedReason);
+}
+
+bool IsRegistered(const Component_MonsterHome& home) {
+  return MonsterHomeManager::IsRegistered(home);
+}
+
+std::shared_ptr<AMonsterBailiff> GetBailiff(Component_MonsterHome& home) {
+  return MonsterHomeManager::GetBailiff(home);
+}
+
+Component_MonsterHome* GetBestHome() {
+  return MonsterHomeManager::GetBestHome();
+}
+
+Component_MonsterHome* FocusedHome() {
+  return MonsterHomeManager::FocusedHome();
+}
+
+void SetHomeFocus() {
+  MonsterHomeManager::SetHomeFocus();
+}
+
+void UpdateMonsterHomeRewardedVideoOverlay(MonsterServices& services) {
+  MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay(services);
+}
+
+void RelocateToRandomHome(Monster& monster, HomeEnterReasonID reason, bool loadedFromSave) {
+  MonsterHomeManager::RelocateToRandomHome(monster, reason, loadedFromSave);
+}
+
+}  // namespace monster_home_manager_calls
 }  // namespace ashvale

@@ -11,9 +11,9 @@
 #include "board/data/CategoryID.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
-#include "game/creatures/MonsterHomeManager.h"
+#include "game/creatures/MonsterHomeCalls.h"
+#include "game/creatures/MonsterHomeManagerCalls.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -52,8 +52,8 @@ eSleepRelaxRequestResponse HardCapMonsterSleepBehaviour::TrySleepBehaviour(Monst
 
 eSleepRelaxRequestResponse HardCapMonsterSleepBehaviour::SendToBestHome(Monster& monster, HomeEnterReasonID reason) {
   if (monster.IsPlaceholder()) return eSleepRelaxRequestResponse::Success;
-  Component_MonsterHome* home = MonsterHomeManager::GetBestHome();
-  DrawnObject* object = home != nullptr ? home->HomeObject() : nullptr;
+  Component_MonsterHome* home = monster_home_manager_calls::GetBestHome();
+  DrawnObject* object = home != nullptr ? monster_home_calls::HomeObject(*home) : nullptr;
   if (object == nullptr) return eSleepRelaxRequestResponse::HomeNotFound;
   monster.TryForceDropCarriedItem(false);
   monster.SetHomeAsTarget(*object, reason);
@@ -71,15 +71,14 @@ eSleepRelaxRequestResponse HardCapMonsterSleepBehaviour::TrySendToRelax(Monster&
 void HardCapMonsterSleepBehaviour::TeleportDragon(Monster& monster) {
   if (monster.IsPlaceholder()) return;
   DrawnObject* target = monster.ActionTarget();
-  Component_MonsterHome* home =
-      target != nullptr ? target->gameObject().GetComponent<Component_MonsterHome>() : nullptr;
+  Component_MonsterHome* home = target != nullptr ? monster_home_calls::HomeOn(target->gameObject()) : nullptr;
   MonsterServices& services = monster.Creatures();
   services.ShowInfoText(monster, services.LocalisedTerm(k_maxDragonsFeedback), "blue");
   const platform::Vector3 at = monster.Root().transform().position();
   if (home != nullptr)
-    home->EnterHome(monster, monster.MonsterState == MonsterStateID::Sleep ? HomeEnterReasonID::Sleep
-                                                                           : HomeEnterReasonID::Relax,
-                    false);
+    monster_home_calls::EnterHome(
+        *home, monster,
+        monster.MonsterState == MonsterStateID::Sleep ? HomeEnterReasonID::Sleep : HomeEnterReasonID::Relax, false);
   monster.Context().Services().AddLoopedParticlesAt(kMaxDragonsParticles, at, {});
   services.PlaySoundAt("SFX_UnSummonDragon", at);
 }
@@ -106,10 +105,9 @@ eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySendToSleep(Monster& 
   float bestSeconds = 0.0f;
   for (const auto& handle : *houses) {
     DrawnObject* object = handle.Get();
-    const Component_MonsterHome* home =
-        object != nullptr ? object->gameObject().GetComponent<Component_MonsterHome>() : nullptr;
+    const Component_MonsterHome* home = object != nullptr ? monster_home_calls::HomeOn(object->gameObject()) : nullptr;
     if (home == nullptr) continue;
-    const float seconds = home->GetSleepSecondsLeftForAllOccupants();
+    const float seconds = monster_home_calls::GetSleepSecondsLeftForAllOccupants(*home);
     if (best == nullptr || seconds < bestSeconds || (seconds == bestSeconds && Globals::CoinFlip())) {
       best = object;
       bestSeconds = seconds;
@@ -124,7 +122,7 @@ eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySendToRelax(Monster& 
   const auto* houses = HouseObjects(monster);
   if (houses == nullptr || houses->empty()) return eSleepRelaxRequestResponse::HomeNotFound;
   DrawnObject* object = Globals::RandomElement(*houses).Get();
-  if (object == nullptr || !object->Verify() || object->gameObject().GetComponent<Component_MonsterHome>() == nullptr)
+  if (object == nullptr || !object->Verify() || monster_home_calls::HomeOn(object->gameObject()) == nullptr)
     return eSleepRelaxRequestResponse::HomeNotFound;
   monster.SetHomeAsTarget(*object, HomeEnterReasonID::Relax);
   return eSleepRelaxRequestResponse::Success;

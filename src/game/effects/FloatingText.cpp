@@ -221,7 +221,7 @@ bool FloatingText::IsMuted() {
 }
 
 platform::GameObject* FloatingText::CreateGameObject(InfoTextColorID color) {
-  return PrefabDB::Instantiate(std::string(k_infoTemplatePrefix) + ColorName(color));
+  return PrefabDB::Instantiate(std::string(FloatingTextManager::k_infoTemplatePrefix) + ColorName(color));
 }
 
 platform::GameObject* FloatingText::InitTextToggler(platform::GameObject* textObject, std::string_view text) {

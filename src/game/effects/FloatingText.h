@@ -58,7 +58,6 @@ class FloatingText final : public FXPoolObject {
   static constexpr float k_riseSeconds = 2.0f;
   static constexpr float k_flyToEventBarSeconds = 0.5f;
   static constexpr const char* k_eventCurrencyTemplate = "FloatingTextPro_EngagementEventCurrency";
-  static constexpr const char* k_infoTemplatePrefix = "FloatingTextPro_InfoNormal_";
   static constexpr const char* k_denCollectPointsTemplate = "FloatingTextPro_Dens_CollectPoints";
   static constexpr const char* k_denReconnectPointsTemplate = "FloatingTextPro_Dens_ReconnectPoints";
   static constexpr const char* k_denMaxLevelTemplate = "FloatingTextPro_Dens_MaxLevelReached";

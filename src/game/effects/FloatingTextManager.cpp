@@ -5,7 +5,6 @@
 #include "assets/PrefabDB.h"
 #include "assets/PrefabNames.h"
 #include "core/Globals.h"
-#include "game/effects/FloatingText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
@@ -95,7 +94,7 @@ void FloatingTextManager::RegisterTemplatesFor(platform::Engine& engine) {
   registerRootText(k_pointsTextTemplate);
   for (const char* name : k_rootTextTemplates) registerRootText(name);
   for (const char* color : k_infoColors) {
-    const std::string name = std::string(FloatingText::k_infoTemplatePrefix) + color;
+    const std::string name = std::string(k_infoTemplatePrefix) + color;
     if (engine.HasTemplate(name)) continue;
     engine.RegisterTemplate(name, [&engine](platform::GameObject& go) {
       platform::GameObject* text = engine.CreateGameObject("Text", &go.transform());

@@ -24,6 +24,8 @@ class FloatingTextManager final : public Singleton<FloatingTextManager> {
   static constexpr const char* k_chainTextTemplates[] = {"FloatingTextPro_Chain1", "FloatingTextPro_Chain2",
                                                          "FloatingTextPro_Chain3"};
   static constexpr const char* k_pointsTextTemplate = "FloatingTextPro_Points1";
+  // The info texts' templates: the prefix and a colour name.
+  static constexpr const char* k_infoTemplatePrefix = "FloatingTextPro_InfoNormal_";
 
   FloatingTextManager();
 

@@ -4,7 +4,7 @@
 
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
-#include "game/eggbank/QVEggBankManager.h"
+#include "game/eggbank/QVEggBankItemDefinition.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -61,7 +61,7 @@ void QVEggBankItemDropManager::Init(const QVEggBankExperiment& config, const Exc
 
 std::vector<std::string> QVEggBankItemDropManager::TrySpawnEggBankItems(Config::QVEggBankItemDropEvent event,
                                                                         std::int64_t boardDragonPower) {
-  if (boardDragonPower < QVEggBankManager::GetFeatureThreshold()) return {};
+  if (boardDragonPower < egg_bank_calls::FeatureThreshold()) return {};
   const std::int32_t count = GetSpawnedEggCount(event);
   return std::vector<std::string>(static_cast<std::size_t>(std::max(count, 0)), QVEggBankItemDefinition::Unopened);
 }

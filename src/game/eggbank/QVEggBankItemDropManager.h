@@ -12,6 +12,13 @@ namespace ashvale {
 
 class ExcelTextDataObject;
 
+// What the drops ask of the egg bank. The drops sit below the bank (the bank hands them their
+// configuration), so they read its live threshold through this call, which forwards to
+// QVEggBankManager::GetFeatureThreshold. Defined beside QVEggBankManager.
+namespace egg_bank_calls {
+std::int32_t FeatureThreshold();
+}  // namespace egg_bank_calls
+
 struct QVEggBankMysteryEggLootData {
   std::string saveId;
   std::string prefabId;

@@ -226,4 +226,11 @@ void QVEggBankManager::Reset() {
   QVEggBankItemDropManager::Reset();
 }
 
+namespace egg_bank_calls {
+
+std::int32_t FeatureThreshold() {
+  return QVEggBankManager::GetFeatureThreshold();
+}
+
+}  // namespace egg_bank_calls
 }  // namespace ashvale

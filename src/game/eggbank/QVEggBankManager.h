@@ -11,25 +11,13 @@
 
 #include "app/EventHandlerList.h"
 #include "game/eggbank/QVEggBankExperiment.h"
+#include "game/eggbank/QVEggBankItemDefinition.h"
 
 namespace ashvale {
 
 class ExcelTextDataObject;
 class IPersistencyService;
 class VireqManager;
-
-// One position of the bank: the template name of its egg ("JeweledEggNormal" while unopened).
-class QVEggBankItemDefinition {
- public:
-  static constexpr const char* Unopened = "JeweledEggNormal";
-  static constexpr const char* Decision = "JeweledEggDecision";
-  static constexpr const char* SeasonDecision = "Season_Egg";
-
-  std::string Name = Unopened;
-
-  static bool IsUnopened(std::string_view name) { return name == Unopened; }
-  static bool IsDecision(std::string_view name) { return name == Decision || name == SeasonDecision; }
-};
 
 // What taking the bank gives: the egg templates in bank order, and whether a mystery egg comes too.
 struct QVRoyalEggBankContents {

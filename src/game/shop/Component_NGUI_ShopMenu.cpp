@@ -332,4 +332,26 @@ void Component_NGUI_ShopMenu::Reset() {
   ServiceStore() = {};
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the rows below the menu ask of it
+
+namespace shop_menu_calls {
+
+const ShopMenuServices& Services() {
+  return Component_NGUI_ShopMenu::Services();
+}
+
+ShopButtonID& s_mostRecentShopButton() {
+  return Component_NGUI_ShopMenu::s_mostRecentShopButton();
+}
+
+bool& PurchaseDone() {
+  return Component_NGUI_ShopMenu::PurchaseDone();
+}
+
+void RefreshCurrentlyShowingMenuItems() {
+  Component_NGUI_ShopMenu::RefreshCurrentlyShowingMenuItems();
+}
+
+}  // namespace shop_menu_calls
 }  // namespace ashvale

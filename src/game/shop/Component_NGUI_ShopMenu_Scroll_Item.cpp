@@ -10,10 +10,10 @@
 #include "core/TextFormat.h"
 #include "core/Timer.h"
 #include "economy/Currencies.h"
-#include "game/shop/Component_NGUI_ShopMenu.h"
 #include "game/shop/PermaCostIncManager.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopHooks.h"
+#include "game/shop/ShopMenuServices.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "game/shop/ShopSaveManager.h"
 #include "net/Logger.h"
@@ -33,7 +33,7 @@
 namespace ashvale {
 namespace {
 
-using Menu = Component_NGUI_ShopMenu;
+namespace Menu = shop_menu_calls;
 constexpr int kRowDepth = 40;
 // A card of the shop window's grid, in the older toolkit's units (three to a line across the
 // narrowest phone's 350).

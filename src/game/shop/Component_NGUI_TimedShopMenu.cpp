@@ -292,4 +292,26 @@ void Component_NGUI_TimedShopMenu::Reset() {
   ServiceStore() = {};
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the rows below the menu ask of it
+
+namespace timed_shop_menu_calls {
+
+const TimedShopMenuServices& Services() {
+  return Component_NGUI_TimedShopMenu::Services();
+}
+
+bool IsSoldOut(const SaveData_TimedShopEntry* entry) {
+  return Component_NGUI_TimedShopMenu::IsSoldOut(entry);
+}
+
+void OnMysteryReveal() {
+  Component_NGUI_TimedShopMenu::OnMysteryReveal();
+}
+
+void OnPurchaseVavuShopItem(const TimedShopMenu_ItemDefinition& definition, std::int32_t price) {
+  Component_NGUI_TimedShopMenu::OnPurchaseVavuShopItem(definition, price);
+}
+
+}  // namespace timed_shop_menu_calls
 }  // namespace ashvale

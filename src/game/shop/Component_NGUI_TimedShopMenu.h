@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ContextSlot.h"
+#include "game/shop/TimedShopMenuServices.h"
 #include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "platform/engine/Object.h"
 
@@ -21,47 +22,6 @@ namespace ashvale {
 class Component_NGUI_TimedShopMenu_Mystery_Item;
 class Component_NGUI_TimedShopMenu_Scroll_Item;
 class MatchObjectDefinition;
-
-// One slot as the Vavu shop's analytics event lists it.
-struct VavuShopEntry {
-  std::string ItemId;          // "item_id": the template name
-  std::int32_t Price = 0;      // "price": the current price
-  std::int32_t Remaining = 0;  // "amount": sale limit - times purchased
-};
-
-enum class VavuShopEventType : std::int32_t {
-  Visible = 0,
-  Purchase = 1,
-  FreeReward = 2,
-  CompletePaidItems = 3,
-  CompleteAllItems = 4,
-  RevealFreeItem = 5,
-};
-
-// What the timed shop menu asks of the game. The game root fills it once; a test fixture fills what
-// it needs. An unset entry answers as without that part: not in a home area, purchases allowed, no
-// object made (so nothing is bought), no save, no event.
-struct TimedShopMenuServices {
-  std::function<bool()> inAHomeArea;
-  std::function<bool()> onWorldMap;
-  std::function<bool()> canMakePurchase;
-  // Saves the player file (the essential files) at once, without the level.
-  std::function<void()> savePlayerData;
-  // Makes the bought object by template name near the screen centre with the shop's effects; false
-  // when it could not be made.
-  std::function<bool(const TimedShopMenu_ItemDefinition& definition)> createPurchasedObject;
-  // Saves the player data (wallet, slots, purchase history) and the level holding the object just
-  // made in one set.
-  std::function<void()> savePurchase;
-  std::function<void(VavuShopEventType type, const std::vector<std::optional<VavuShopEntry>>& entries,
-                     const std::optional<VavuShopEntry>& bought)>
-      sendVavuShopEvent;
-  // The store funnel of "vavu_shop": a step ("itemClicked", "success", "fail") with the object.
-  std::function<void(const std::string& type, const MatchObjectDefinition* object, const std::string& screen)>
-      sendStoreFunnelEvent;
-  // The shops' pips and badges show the new counts.
-  std::function<void()> refreshShop;
-};
 
 // The timed ("Vavu") shop: one object per price tier, three paid slots and a Mystery slot that opens
 // once the three are sold out. Owns the current slots: generates them, restores them from the save,

@@ -8,9 +8,9 @@
 #include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "game/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/shop/PurchaseHistoryManager.h"
 #include "game/shop/ShopSaveManager.h"
+#include "game/shop/TimedShopMenuServices.h"
 #include "net/Logger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SerialEvent.h"
@@ -56,7 +56,7 @@ platform::GameObject* Part(platform::GameObject& parent, const char* name, bool 
 }
 
 void Funnel(const std::string& type, const MatchObjectDefinition* object) {
-  const TimedShopMenuServices& services = Component_NGUI_TimedShopMenu::Services();
+  const TimedShopMenuServices& services = timed_shop_menu_calls::Services();
   if (!services.sendStoreFunnelEvent) return;
   const bool worldMap = services.onWorldMap && services.onWorldMap();
   services.sendStoreFunnelEvent(type, object, worldMap ? "map" : "in_game");
@@ -169,14 +169,14 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::UpdateCost() {
 void Component_NGUI_TimedShopMenu_Scroll_Item::Event_Pressed() {
   if (!m_itemDefinition) return;
   const SaveData_TimedShopEntry* entry = m_itemDefinition->GetSaveData();
-  if (Component_NGUI_TimedShopMenu::IsSoldOut(entry) || _purchaseInProgress) return;
+  if (timed_shop_menu_calls::IsSoldOut(entry) || _purchaseInProgress) return;
   if (m_isMysteryLocked) {
-    Component_NGUI_TimedShopMenu::OnMysteryReveal();
+    timed_shop_menu_calls::OnMysteryReveal();
     SetMysteryItemLocked(false);
     UpdateInfo();
     return;
   }
-  const TimedShopMenuServices& services = Component_NGUI_TimedShopMenu::Services();
+  const TimedShopMenuServices& services = timed_shop_menu_calls::Services();
   const CurrencyID currency = m_itemDefinition->CurrencyType;
   const bool gems = currency == CurrencyID::Premium;
   if (gems && services.canMakePurchase && !services.canMakePurchase()) {
@@ -237,7 +237,7 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::CompletePurchase() {
     }
     return;
   }
-  const TimedShopMenuServices& services = Component_NGUI_TimedShopMenu::Services();
+  const TimedShopMenuServices& services = timed_shop_menu_calls::Services();
   // The charge first: a refused charge makes nothing. Neither is saved until the purchase's one save
   // set below, so an object that cannot be made gives the charge back before anything is written.
   const CurrencySource source{definition->PrefabName, -1, std::nullopt};
@@ -262,7 +262,7 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::CompletePurchase() {
   // The charge, the slot's count and the new object go to the save together.
   if (services.savePurchase) services.savePurchase();
   TestKillPoint::Reach("timed_shop.saved");
-  Component_NGUI_TimedShopMenu::OnPurchaseVavuShopItem(*definition, cost);
+  timed_shop_menu_calls::OnPurchaseVavuShopItem(*definition, cost);
   Funnel("success", definition->ObjectDef.get());
   _purchaseInProgress = false;
 }

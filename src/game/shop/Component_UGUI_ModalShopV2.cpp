@@ -9,6 +9,7 @@
 #include "economy/Currencies.h"
 #include "game/shop/Billing.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
+#include "game/shop/ModalShopV2Calls.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopV2Manager.h"
 #include "net/Logger.h"
@@ -498,4 +499,42 @@ void Component_UGUI_ModalShopV2::LateUpdate() {
 
 void Component_UGUI_ModalShopV2::OnDestroy() { Unsubscribe(); }
 
+// ---------------------------------------------------------------------------------------------
+// What the tabs below the dialog ask of it
+
+namespace modal_shop_v2_calls {
+
+platform::Handle<Component_UGUI_ModalShopV2> HandleTo(Component_UGUI_ModalShopV2& dialog) {
+  return &dialog;
+}
+
+ShopV2Manager* Manager() {
+  const auto& manager = Component_UGUI_ModalShopV2::GetHooks().manager;
+  return manager ? manager() : nullptr;
+}
+
+std::int64_t BoutiqueSecondsUntilExpires() {
+  const auto& left = Component_UGUI_ModalShopV2::GetHooks().boutiqueSecondsUntilExpires;
+  return left ? left() : 0;
+}
+
+std::optional<std::int64_t> TimedShopSecondsUntilRefresh() {
+  const auto& left = Component_UGUI_ModalShopV2::GetHooks().timedShopSecondsUntilRefresh;
+  return left ? left() : std::nullopt;
+}
+
+Component_UGUI_CanvasSafeArea* SafeArea(const Component_UGUI_ModalShopV2& dialog) {
+  return dialog.SafeArea.Get();
+}
+
+bool ShowsCannotAffordRedirect(const Component_UGUI_ModalShopV2& dialog) {
+  const auto* definition = dialog._modalDefinition();
+  return definition && definition->ShowCannotAffordRedirect;
+}
+
+void ClearCannotAffordRedirect(Component_UGUI_ModalShopV2& dialog) {
+  if (auto* definition = dialog._modalDefinition()) definition->ShowCannotAffordRedirect = false;
+}
+
+}  // namespace modal_shop_v2_calls
 }  // namespace ashvale

@@ -311,4 +311,9 @@ std::int32_t ShopMenu_ItemDefinition::DistinctItemCount() {
   return static_cast<std::int32_t>(ids.size());
 }
 
+SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item) {
+  if (!item || item->Limit < 1) return nullptr;
+  return ItemPurchaseLimit(item->SaveID, item->ObjectDef ? item->ObjectDef->PrefabName : std::string());
+}
+
 }  // namespace ashvale

@@ -7,7 +7,6 @@
 #include "game/shop/DailyPassHooks.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "game/shop/ShopHooks.h"
-#include "game/shop/ShopMenu_ItemDefinition.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 
@@ -97,19 +96,17 @@ void ShopSaveManager::CountSmartTimedShopPurchase(const std::string& timedShopId
   if (SaveData_TimedShopEntry* entry = GetSaveDataForTimedShopDefinition(timedShopId)) ++entry->m_timesPurchased;
 }
 
-SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item) {
-  if (!item || item->Limit < 1) return nullptr;
+SaveData_ShopLimitedItem* ShopSaveManager::ItemPurchaseLimit(const std::string& saveId, const std::string& prefab) {
   ShopSaveManager& self = Current();
-  const std::string prefab = item->ObjectDef ? item->ObjectDef->PrefabName : std::string();
   SaveData_ShopLimitedItem* found = nullptr;
   for (SaveData_ShopLimitedItem& record : self.ShopLimitedItems) {
-    const bool matches = record.m_saveId ? *record.m_saveId == item->SaveID : record.m_prefabId == prefab;
+    const bool matches = record.m_saveId ? *record.m_saveId == saveId : record.m_prefabId == prefab;
     if (matches) found = &record;
   }
   if (found) return found;
   SaveData_ShopLimitedItem record;
   record.m_prefabId = prefab;
-  record.m_saveId = item->SaveID;
+  record.m_saveId = saveId;
   self.ShopLimitedItems.push_back(std::move(record));
   SavePlayerData();
   return &self.ShopLimitedItems.back();

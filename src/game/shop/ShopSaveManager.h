@@ -62,8 +62,11 @@ class ShopSaveManager {
 
   // The purchase-count record of a limited item (none for no item or a limit below 1): the last
   // record of its save id, or of its template for a record without one; made (with the save id),
-  // appended and saved at once when there is none.
+  // appended and saved at once when there is none. Defined beside ShopMenu_ItemDefinition, which
+  // builds on this manager.
   static SaveData_ShopLimitedItem* TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item);
+  // The same record for an item of that save id and template.
+  static SaveData_ShopLimitedItem* ItemPurchaseLimit(const std::string& saveId, const std::string& prefab);
 
   // The record of the live state (lists copied) with the running daily pass.
   static SaveData_Shop GetSaveDataObject();

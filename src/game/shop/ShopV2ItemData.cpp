@@ -6,14 +6,15 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/ShopSaveManager.h"
-#include "game/shop/ShopV2Manager.h"
+#include "game/shop/ShopV2Services.h"
 #include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
 
 // --- Catalogue item
 
-ShopV2_ShopItemData::ShopV2_ShopItemData(const ShopV2Manager& manager, std::shared_ptr<const ShopMenu_ItemDefinition> row)
+ShopV2_ShopItemData::ShopV2_ShopItemData(const ShopV2ItemHost& manager,
+                                         std::shared_ptr<const ShopMenu_ItemDefinition> row)
     : ItemDefinition(std::move(row)), m_manager(&manager) {
   InitStaticProperties();
   RefreshDynamicProperties();
@@ -52,7 +53,7 @@ bool ShopV2_ShopItemData::ShouldBadge() const {
 
 // --- Building
 
-ShopV2_BuildingItemData::ShopV2_BuildingItemData(const ShopV2Manager& manager,
+ShopV2_BuildingItemData::ShopV2_BuildingItemData(const ShopV2ItemHost& manager,
                                                  std::shared_ptr<const BuildMenu_ItemDefinition> row)
     : ItemDefinition(std::move(row)), m_manager(&manager) {
   InitStaticProperties();
@@ -90,7 +91,7 @@ bool ShopV2_BuildingItemData::ShouldBadge() const {
 
 // --- Gem pack
 
-ShopV2_PremiumCurrencyItemData::ShopV2_PremiumCurrencyItemData(const ShopV2Manager& manager,
+ShopV2_PremiumCurrencyItemData::ShopV2_PremiumCurrencyItemData(const ShopV2ItemHost& manager,
                                                                std::shared_ptr<const PremiumCurrencyPackDefinition> row)
     : ItemDefinition(std::move(row)), m_manager(&manager) {
   InitStaticProperties();
@@ -124,8 +125,8 @@ bool ShopV2_PremiumCurrencyItemData::ShouldBadge() const {
 
 // --- Timed slot
 
-ShopV2_TimedItemData::ShopV2_TimedItemData(ShopV2Manager& manager, std::shared_ptr<const TimedShopMenu_ItemDefinition> row,
-                                           std::int32_t slot)
+ShopV2_TimedItemData::ShopV2_TimedItemData(ShopV2ItemHost& manager,
+                                           std::shared_ptr<const TimedShopMenu_ItemDefinition> row, std::int32_t slot)
     : ItemDefinition(std::move(row)), Slot(slot), m_manager(&manager) {
   InitStaticProperties();
   RefreshDynamicProperties();

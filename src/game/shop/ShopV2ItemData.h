@@ -18,8 +18,30 @@ namespace ashvale {
 
 class MatchObjectDefinition;
 class SaveData_TimedShopEntry;
-class ShopV2Manager;
 class StateSwitch;
+struct ShopV2Services;
+
+// What the item data ask of the shop that lists them: its services, the seasonal offers, the items
+// seen and where the player is. The tabbed shop's manager is the one implementation.
+class ShopV2ItemHost {
+ public:
+  virtual const ShopV2Services& Services() const = 0;
+  virtual bool IsSeasonalOffer(const ShopMenu_ItemDefinition* row) const = 0;
+  virtual bool IsSeasonalOffer(const BuildMenu_ItemDefinition* row) const = 0;
+  virtual bool IsSeasonalOffer(const PremiumCurrencyPackDefinition* row) const = 0;
+  virtual bool IsSeasonalOfferActive(const ShopMenu_ItemDefinition* row) const = 0;
+  virtual bool IsSeasonalOfferActive(const BuildMenu_ItemDefinition* row) const = 0;
+  virtual bool IsSeasonalOfferActive(const PremiumCurrencyPackDefinition* row) const = 0;
+  virtual bool ShouldBadgeItemForSeasonalOffer(const ShopMenu_ItemDefinition* row) const = 0;
+  virtual bool ShouldBadgeItemForSeasonalOffer(const BuildMenu_ItemDefinition* row) const = 0;
+  virtual bool ShouldBadgeItemForSeasonalOffer(const PremiumCurrencyPackDefinition* row) const = 0;
+  virtual bool HasSeenItem(const std::string& saveId) const = 0;
+  virtual void MarkItemSeen(const std::string& saveId) = 0;
+  virtual bool IsInCamp() const = 0;
+
+ protected:
+  ~ShopV2ItemHost() = default;
+};
 
 // The item data of the tabbed shop's lists. Each caches what its list element shows from its row;
 // the values are as fresh as the last RefreshDynamicProperties, which the manager runs on every
@@ -29,7 +51,7 @@ class StateSwitch;
 // A catalogue item of the egg, treasure and boutique tabs.
 class ShopV2_ShopItemData final : public BaseShopItemData {
  public:
-  ShopV2_ShopItemData(const ShopV2Manager& manager, std::shared_ptr<const ShopMenu_ItemDefinition> row);
+  ShopV2_ShopItemData(const ShopV2ItemHost& manager, std::shared_ptr<const ShopMenu_ItemDefinition> row);
 
   std::shared_ptr<const ShopMenu_ItemDefinition> ItemDefinition;
   bool IsUnlocked = false;
@@ -61,14 +83,14 @@ class ShopV2_ShopItemData final : public BaseShopItemData {
   bool ShouldBadge() const override;
 
  private:
-  const ShopV2Manager* m_manager;
+  const ShopV2ItemHost* m_manager;
   bool m_visible = false;
 };
 
 // A building of the build tab (camp and level lists share the object).
 class ShopV2_BuildingItemData final : public BaseShopItemData {
  public:
-  ShopV2_BuildingItemData(const ShopV2Manager& manager, std::shared_ptr<const BuildMenu_ItemDefinition> row);
+  ShopV2_BuildingItemData(const ShopV2ItemHost& manager, std::shared_ptr<const BuildMenu_ItemDefinition> row);
 
   std::shared_ptr<const BuildMenu_ItemDefinition> ItemDefinition;
   bool IsUnlocked = false;
@@ -89,13 +111,14 @@ class ShopV2_BuildingItemData final : public BaseShopItemData {
   bool ShouldBadge() const override;
 
  private:
-  const ShopV2Manager* m_manager;
+  const ShopV2ItemHost* m_manager;
 };
 
 // A gem pack of the gems tab.
 class ShopV2_PremiumCurrencyItemData final : public BaseShopItemData {
  public:
-  ShopV2_PremiumCurrencyItemData(const ShopV2Manager& manager, std::shared_ptr<const PremiumCurrencyPackDefinition> row);
+  ShopV2_PremiumCurrencyItemData(const ShopV2ItemHost& manager,
+                                 std::shared_ptr<const PremiumCurrencyPackDefinition> row);
 
   std::shared_ptr<const PremiumCurrencyPackDefinition> ItemDefinition;
   bool HasInstanceLimit = false;
@@ -114,7 +137,7 @@ class ShopV2_PremiumCurrencyItemData final : public BaseShopItemData {
   bool ShouldBadge() const override;
 
  private:
-  const ShopV2Manager* m_manager;
+  const ShopV2ItemHost* m_manager;
   bool m_visible = false;
 };
 
@@ -124,7 +147,8 @@ class ShopV2_TimedItemData final : public BaseShopItemData {
   static constexpr const char* k_seenPreference = "have_new_timed_shop_items_been_seen";
   static constexpr std::int32_t k_mysterySlot = 3;
 
-  ShopV2_TimedItemData(ShopV2Manager& manager, std::shared_ptr<const TimedShopMenu_ItemDefinition> row, std::int32_t slot);
+  ShopV2_TimedItemData(ShopV2ItemHost& manager, std::shared_ptr<const TimedShopMenu_ItemDefinition> row,
+                       std::int32_t slot);
 
   std::shared_ptr<const TimedShopMenu_ItemDefinition> ItemDefinition;
   std::int32_t Slot = 0;
@@ -154,7 +178,7 @@ class ShopV2_TimedItemData final : public BaseShopItemData {
   void Rebind(std::shared_ptr<const TimedShopMenu_ItemDefinition> row, std::int32_t slot);
 
  private:
-  ShopV2Manager* m_manager;
+  ShopV2ItemHost* m_manager;
   bool _didTapToReveal = false;
 };
 

@@ -24,7 +24,7 @@ class SaveData_PlayerData;
 // item data per tab behaviour, rebuilt only when an event has marked it dirty and something reads it
 // (or a level loads), the ordering of those lists, the tab badges, the items seen, and the baskets of
 // items bought per level that become one loot orb on the board. One per game root. Main thread only.
-class ShopV2Manager {
+class ShopV2Manager final : public ShopV2ItemHost {
  public:
   static constexpr const char* k_tabsSheet = "_Data_ShopV2_Tabs";
   static constexpr const char* k_variantsSheet = "_Data_ShopV2_Variants";
@@ -44,7 +44,7 @@ class ShopV2Manager {
   ShopV2Manager(const ShopV2Manager&) = delete;
   ShopV2Manager& operator=(const ShopV2Manager&) = delete;
 
-  const ShopV2Services& Services() const { return m_services; }
+  const ShopV2Services& Services() const override { return m_services; }
   // The game's side, installed when the game root wakes (before the load step runs Init).
   void SetServices(ShopV2Services services);
 
@@ -104,20 +104,20 @@ class ShopV2Manager {
   static bool ApproximatelyEqual(float a, float b);
 
   bool AreSeasonalOffersEnabled() const;
-  bool IsSeasonalOffer(const ShopMenu_ItemDefinition* row) const;
-  bool IsSeasonalOffer(const BuildMenu_ItemDefinition* row) const;
-  bool IsSeasonalOffer(const PremiumCurrencyPackDefinition* row) const;
-  bool IsSeasonalOfferActive(const ShopMenu_ItemDefinition* row) const;
-  bool IsSeasonalOfferActive(const BuildMenu_ItemDefinition* row) const;
-  bool IsSeasonalOfferActive(const PremiumCurrencyPackDefinition* row) const;
+  bool IsSeasonalOffer(const ShopMenu_ItemDefinition* row) const override;
+  bool IsSeasonalOffer(const BuildMenu_ItemDefinition* row) const override;
+  bool IsSeasonalOffer(const PremiumCurrencyPackDefinition* row) const override;
+  bool IsSeasonalOfferActive(const ShopMenu_ItemDefinition* row) const override;
+  bool IsSeasonalOfferActive(const BuildMenu_ItemDefinition* row) const override;
+  bool IsSeasonalOfferActive(const PremiumCurrencyPackDefinition* row) const override;
   std::optional<SeasonalOffer> GetActiveSeasonalOffer(const ShopMenu_ItemDefinition* row) const;
   std::optional<SeasonalOffer> GetActiveSeasonalOffer(const BuildMenu_ItemDefinition* row) const;
   std::optional<SeasonalOffer> GetActiveSeasonalOffer(const PremiumCurrencyPackDefinition* row) const;
   std::int64_t GetSecondsLeftForSeasonalOffer(const std::optional<SeasonalOffer>& offer) const;
   static std::int32_t GetSeasonalOfferDiscountPercent(const std::optional<SeasonalOffer>& offer);
-  bool ShouldBadgeItemForSeasonalOffer(const ShopMenu_ItemDefinition* row) const;
-  bool ShouldBadgeItemForSeasonalOffer(const BuildMenu_ItemDefinition* row) const;
-  bool ShouldBadgeItemForSeasonalOffer(const PremiumCurrencyPackDefinition* row) const;
+  bool ShouldBadgeItemForSeasonalOffer(const ShopMenu_ItemDefinition* row) const override;
+  bool ShouldBadgeItemForSeasonalOffer(const BuildMenu_ItemDefinition* row) const override;
+  bool ShouldBadgeItemForSeasonalOffer(const PremiumCurrencyPackDefinition* row) const override;
   bool IsTagForIAPItem(const std::string& tag) const;
   bool HasSeasonalOfferEggItems() const;
   bool HasSeasonalOfferChestItems() const;
@@ -129,8 +129,8 @@ class ShopV2Manager {
   std::int32_t GetBadgeCountForTab(ShopV2_Tab_Behavior behavior) const;
   std::int32_t GetTotalBadgeCount() const;
   void MarkTabSeen(ShopV2_Tab_Behavior behavior);
-  bool HasSeenItem(const std::string& saveId) const;
-  void MarkItemSeen(const std::string& saveId);
+  bool HasSeenItem(const std::string& saveId) const override;
+  void MarkItemSeen(const std::string& saveId) override;
   // Appends the bought object to the level's basket and saves the player data at once. A purchase
   // without a level id, without an object or before the save record is there is refused and
   // reported: the basket would never be handed out.
@@ -142,7 +142,7 @@ class ShopV2Manager {
   ShopV2_BuildingItemData* GetBuildItemData(const std::string& templateName) const;
 
   // --- Where the player is (from the services).
-  bool IsInCamp() const;
+  bool IsInCamp() const override;
 
   static Logger& _log();
 

@@ -9,7 +9,7 @@
 #include "economy/Currencies.h"
 #include "game/shop/Billing.h"
 #include "game/shop/Component_NGUI_TimedShopMenu.h"
-#include "game/shop/Component_UGUI_ModalShopV2.h"
+#include "game/shop/ModalShopV2Calls.h"
 #include "game/shop/ShopV2ItemData.h"
 #include "game/shop/ShopV2Manager.h"
 #include "net/UiAnalytics.h"
@@ -37,8 +37,7 @@ Events* EventBusOf(const ShopV2Manager* manager) {
 }
 
 ShopV2Manager* DialogManager() {
-  const auto& manager = Component_UGUI_ModalShopV2::GetHooks().manager;
-  return manager ? manager() : nullptr;
+  return modal_shop_v2_calls::Manager();
 }
 
 // The manager owns its item data for the life of the game; the list only refers to them.
@@ -117,7 +116,7 @@ ShopV2Manager* BaseShopV2TabContentView::Manager() const { return DialogManager(
 void BaseShopV2TabContentView::Init(Component_UGUI_ModalShopV2& modalShopV2, const ShopV2TabData& tabData,
                                     std::shared_ptr<const MatchObjectDefinition> scrollToItem) {
   _tabData = tabData;
-  _modalShopV2 = &modalShopV2;
+  _modalShopV2 = modal_shop_v2_calls::HandleTo(modalShopV2);
   if (!_isInit) InitList();
   QVScrollView* list = ScrollView.Get();
   if (!scrollToItem || !list) return;
@@ -132,7 +131,7 @@ void BaseShopV2TabContentView::Init(Component_UGUI_ModalShopV2& modalShopV2, con
 
 Component_UGUI_CanvasSafeArea* BaseShopV2TabContentView::SafeArea() const {
   const Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get();
-  return dialog ? dialog->SafeArea.Get() : nullptr;
+  return dialog ? modal_shop_v2_calls::SafeArea(*dialog) : nullptr;
 }
 
 platform::LayoutGroup* BaseShopV2TabContentView::ListLayoutGroup() const {
@@ -312,8 +311,7 @@ void ShopV2_BoutiqueTabContentView::TimerStep() {
   const auto now = static_cast<std::int64_t>(engine().clock().UtcNowSeconds());
   if (now <= _lastUpdate) return;
   _lastUpdate = now;
-  const auto& left = Component_UGUI_ModalShopV2::GetHooks().boutiqueSecondsUntilExpires;
-  _timeRemaining = left ? left() : 0;
+  _timeRemaining = modal_shop_v2_calls::BoutiqueSecondsUntilExpires();
   if (_timeRemaining <= 0) {
     // The manager drops the boutique's tab; the event repeats each second while the tab stays.
     if (auto* events = EventBusOf(Manager())) events->RaiseEvent(SystemEventType::BoutiqueUiExpired);
@@ -367,8 +365,7 @@ void ShopV2_GemTabContentView::OnPremiumItemsUpdated(Events::SystemEvent event) 
 
 void ShopV2_GemTabContentView::OnRefresh() {
   Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get();
-  const auto* definition = dialog ? dialog->_modalDefinition() : nullptr;
-  const bool banner = definition && definition->ShowCannotAffordRedirect;
+  const bool banner = dialog && modal_shop_v2_calls::ShowsCannotAffordRedirect(*dialog);
   UIUtils::SafeSetActive(RedirectPopupContainer, banner);
   if (banner) {
     PlayOpeningFade();
@@ -410,8 +407,7 @@ void ShopV2_GemTabContentView::PlayOpeningFade() {
 
 void ShopV2_GemTabContentView::BT_OnRedirectPopupDismissed() {
   UIUtils::SafeSetActive(RedirectPopupContainer, false);
-  if (Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get())
-    if (auto* definition = dialog->_modalDefinition()) definition->ShowCannotAffordRedirect = false;
+  if (Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get()) modal_shop_v2_calls::ClearCannotAffordRedirect(*dialog);
 }
 
 // --- Timed shop
@@ -435,8 +431,7 @@ void ShopV2_VavuTabContentView::TimerStep() {
   const auto now = static_cast<std::int64_t>(engine().clock().UtcNowSeconds());
   if (now <= _lastUpdate) return;
   _lastUpdate = now;
-  const auto& left = Component_UGUI_ModalShopV2::GetHooks().timedShopSecondsUntilRefresh;
-  const std::optional<std::int64_t> remaining = left ? left() : std::nullopt;
+  const std::optional<std::int64_t> remaining = modal_shop_v2_calls::TimedShopSecondsUntilRefresh();
   if (!remaining) {
     UIUtils::SafeSetText(VavuTimerText.Get(), "");
     return;

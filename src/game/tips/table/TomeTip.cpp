@@ -4,7 +4,7 @@
 
 #include "assets/audio/AudioManager.h"
 #include "core/DebugSwitches.h"
-#include "game/tips/table/TomeTipManager.h"
+#include "game/tips/table/TomeTipHooks.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -63,39 +63,39 @@ void TomeTip::MakeCurrent(std::int32_t pageNumber) {
 }
 
 bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPlayer) {
-  if (!TomeTipManager::Hooks().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
+  if (!tome_tip_calls::Hooks().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
   if (_onlyOnce && !DEBUG::Tips_AllowRepeats) {
-    const auto& shown = TomeTipManager::TipsShownBefore();
+    const auto& shown = tome_tip_calls::TipsShownBefore();
     for (const std::string& id : shown)
       if (id == ID) return false;
   }
   // A tip never waits behind another: the caller may ask again later.
-  if (TomeTipManager::AnyTutorialShowing()) return false;
+  if (tome_tip_calls::AnyTutorialShowing()) return false;
   std::shared_ptr<TomeTip> self = shared_from_this();
   DialogComplete = false;
   if (HasMultiplePages()) m_current = _steps.front();
   s_tomeTipInitiator = initiator;
-  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
   std::shared_ptr<TomeTipDefinition> definition;
   if (hooks.isDenChestTutorial && hooks.isDenChestTutorial(ID))
     definition = std::make_shared<TomeTipDefinition>(self, false);
   else
-    definition = std::make_shared<TomeTipDefinition>(self, TomeTipManager::k_defaultPrefab);
+    definition = std::make_shared<TomeTipDefinition>(self, tome_tip_calls::k_defaultPrefab);
   PopupManager::Show(definition, PopupAdditionMode::STACK);
   AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
   SendTutorialEvent();
-  TomeTipManager::Current().TipShown.Invoke(*this);
+  tome_tip_calls::TipShown(*this);
   return true;
 }
 
 void TomeTip::Advance() {
-  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
   if (OnLastPage()) {
     DialogComplete = true;
     EverViewed = true;
     const bool hasLevel = hooks.hasCurrentLevel && hooks.hasCurrentLevel();
     if (hasLevel && hooks.levelTomeTipFinishedShowing) hooks.levelTomeTipFinishedShowing();
-    TomeTipManager::SaveCompletedState(ID);
+    tome_tip_calls::SaveCompletedState(ID);
     if (platform::Component* component = s_tomeTipInitiator.Get()) {
       if (auto* initiator = dynamic_cast<ITomeTipInitiator*>(component)) {
         initiator->UpdateQuestionMarkAndEffectsState();
@@ -103,13 +103,13 @@ void TomeTip::Advance() {
         if (s_tomeTipInitiator.Get() != nullptr) initiator->CompletedTheTip();
       }
     }
-    TomeTipManager::Current().TipCompleted.Invoke(*this);
+    tome_tip_calls::TipCompleted(*this);
     if (_autoWin && hooks.hasCurrentLevel && hooks.hasCurrentLevel() && hooks.completeCurrentLevel)
       hooks.completeCurrentLevel();
   } else {
     MakeCurrent(m_current->PageNumber + 1);
     if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-    TomeTipManager::Current().TipPageShown.Invoke(*this, m_current->PageNumber);
+    tome_tip_calls::TipPageShown(*this, m_current->PageNumber);
   }
   SendTutorialEvent();
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
@@ -119,7 +119,7 @@ void TomeTip::GoBackOnePage() {
   if (m_current->PageNumber <= 1) return;
   MakeCurrent(m_current->PageNumber - 1);
   if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-  TomeTipManager::Current().TipPageShown.Invoke(*this, m_current->PageNumber);
+  tome_tip_calls::TipPageShown(*this, m_current->PageNumber);
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
   SendTutorialEvent();
 }
@@ -130,16 +130,16 @@ void TomeTip::AdvanceUntilEnd() {
 }
 
 void TomeTip::TomeTipFinishedShowing() {
-  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
   if (hooks.inAwayLevel && hooks.inAwayLevel() && hooks.CurrentLevelId() == "Level_Grasslands_1" &&
       ID == "Tip_DoubleTap")
-    TomeTipManager::ShowDoubleTapArrowOnFlower();
+    tome_tip_calls::ShowDoubleTapArrowOnFlower();
   if (hooks.inLevelTomeTipFinishedShowing) hooks.inLevelTomeTipFinishedShowing(ID);
   hooks.RaiseSystemEvent(SystemEventType::TomeTipFinishedShowing, BoxedValue::Box(shared_from_this()));
 }
 
 void TomeTip::SendTutorialEvent() const {
-  const TomeTipHooks& hooks = TomeTipManager::Hooks();
+  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
   if (!hooks.sendTutorialEvent) return;
   const bool inLevel = hooks.inLevelOrHome && hooks.inLevelOrHome();
   hooks.sendTutorialEvent(inLevel ? hooks.CurrentLevelId() : std::string("World Map"), ID,
@@ -161,7 +161,7 @@ TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, std::string d
 }
 
 TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, bool isFullScreen)
-    : TomeTipDefinition(std::move(tip), std::string(TomeTipManager::k_defaultPrefab)) {
+    : TomeTipDefinition(std::move(tip), std::string(tome_tip_calls::k_defaultPrefab)) {
   IsFullScreen = isFullScreen;
 }
 

@@ -250,4 +250,42 @@ void TomeTipManager::ShowDoubleTapArrowOnFlower() {
   if (const TomeTipHooks& hooks = Hooks(); hooks.showDoubleTapArrowOnFlower) hooks.showDoubleTapArrowOnFlower();
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the tips below the manager ask of it
+
+namespace tome_tip_calls {
+
+const TomeTipHooks& Hooks() {
+  return TomeTipManager::Hooks();
+}
+
+std::vector<std::string>& TipsShownBefore() {
+  return TomeTipManager::TipsShownBefore();
+}
+
+bool AnyTutorialShowing() {
+  return TomeTipManager::AnyTutorialShowing();
+}
+
+void SaveCompletedState(std::string_view id) {
+  TomeTipManager::SaveCompletedState(id);
+}
+
+void ShowDoubleTapArrowOnFlower() {
+  TomeTipManager::ShowDoubleTapArrowOnFlower();
+}
+
+void TipShown(const TomeTip& tip) {
+  TomeTipManager::Current().TipShown.Invoke(tip);
+}
+
+void TipCompleted(const TomeTip& tip) {
+  TomeTipManager::Current().TipCompleted.Invoke(tip);
+}
+
+void TipPageShown(const TomeTip& tip, std::int32_t page) {
+  TomeTipManager::Current().TipPageShown.Invoke(tip, page);
+}
+
+}  // namespace tome_tip_calls
 }  // namespace ashvale

@@ -15,46 +15,13 @@
 #include "core/UberDictionary.h"
 #include "game/tips/table/GameTipTypeID.h"
 #include "game/tips/table/TomeTip.h"
+#include "game/tips/table/TomeTipHooks.h"
 
 namespace ashvale {
 
 class ExcelRowData;
 class ExcelTextDataObject;
 class SaveData_Tutorial;
-
-// What the tips ask of the game above them. The game root installs them; without them there is no
-// level (nothing is told, no auto-win), the world map is the place, no tip is a den-chest tutorial
-// and no analytics event is sent. The tutorial switch, the level id and the system events come from
-// the UI's game hooks.
-struct TomeTipHooks {
-  // The game has a current level.
-  std::function<bool()> hasCurrentLevel;
-  // The current level's own end of a tip: the waiting dialog is released and its music starts.
-  std::function<void()> levelTomeTipFinishedShowing;
-  // The current level's state becomes Complete.
-  std::function<void()> completeCurrentLevel;
-  std::function<bool()> inLevelOrHome;
-  std::function<bool()> inAwayLevel;
-  std::function<bool(const std::string& tipId)> isDenChestTutorial;
-  // The in-level UI hears that the tip finished.
-  std::function<void(const std::string& tipId)> inLevelTomeTipFinishedShowing;
-  // The double-tap arrow on the first-level flower (the board's side of it).
-  std::function<void()> showDoubleTapArrowOnFlower;
-  // The tutorial analytics event: level, item, step.
-  std::function<void(const std::string& level, const std::string& item, std::int32_t step)> sendTutorialEvent;
-  // The settings' tutorial switch; on when unset.
-  std::function<bool()> tutorialOn;
-  // The id of the level being played; empty when unset.
-  std::function<std::string()> currentLevelId;
-  // Queues a system event on the game's deferred queue; nowhere when unset.
-  std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
-
-  bool TutorialOn() const { return !tutorialOn || tutorialOn(); }
-  std::string CurrentLevelId() const { return currentLevelId ? currentLevelId() : std::string(); }
-  void RaiseSystemEvent(SystemEventType type, BoxedValue value = {}) const {
-    if (raiseSystemEvent) raiseSystemEvent(type, std::move(value));
-  }
-};
 
 // The result of building the tip table: a data fault names the row and goes on with the next one.
 struct TomeTipLoadResult {
@@ -77,7 +44,7 @@ class TomeTipManager {
   TomeTipManager(const TomeTipManager&) = delete;
   TomeTipManager& operator=(const TomeTipManager&) = delete;
   static constexpr const char* k_DataResourceFileName = "_Data_Dialogs";
-  static constexpr const char* k_defaultPrefab = "TomeTipContainer";
+  static constexpr const char* k_defaultPrefab = tome_tip_calls::k_defaultPrefab;
   static constexpr const char* k_defaultPrefabUgui = "TomeTipContainer_UGUI";
   static constexpr const char* k_customPrefab = "CustomTomeTipContainer_UGUI";
   static constexpr const char* k_cinematicOnly = "CINEMATIC_ONLY";
