@@ -9,6 +9,7 @@
 // measured frames the level plays a sound every two seconds for a while, as a tap would:
 // "allocs_per_sound" is the allocations of those frames (a resting frame makes none) over the sounds
 // heard, once the clip is loaded, the player object each sound is played through included.
+// "layout_passes_per_frame" is the canvases laid out a frame (none at rest).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "HostBench.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LayoutSchedule.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
   platform::Engine* running = bench_support::RunningHost(state);
   if (!running) return;
   platform::Engine& engine = *running;
+  const platform::LayoutSchedule::Counts layoutBefore = platform::LayoutSchedule::counts();
   std::uint64_t total = 0;
   std::uint64_t steady = 0;
   std::uint64_t steadyFrames = 0;
@@ -74,6 +77,10 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
   state.counters["allocs_per_steady_frame"] =
       steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
   state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+  // The canvases laid out per frame (0 at rest: nothing their layout reads changes).
+  state.counters["layout_passes_per_frame"] =
+      static_cast<double>(platform::LayoutSchedule::counts().passes - layoutBefore.passes) /
+      static_cast<double>(state.iterations());
   state.counters["allocs_per_sound"] = AllocationsPerSound(engine);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISpace.h"
 
@@ -29,7 +30,11 @@ void MoveTransformsBelow(GameObject& object, const UIPlacement& placement) {
     if (const RectTransform* rect = childObject.GetComponent<RectTransform>()) {
       const Vector2 at = rect->LocalPositionIn(placement.localRect);
       const Vector3 now = child->localPosition();
-      if (now.x != at.x || now.y != at.y) child->SetLocalPosition({at.x, at.y, now.z});
+      if (now.x != at.x || now.y != at.y) {
+        const std::uint64_t before = childObject.engine().UIChangeStamp();
+        child->SetLocalPosition({at.x, at.y, now.z});
+        LayoutSchedule::NoteOwnMove(childObject.engine(), before);
+      }
     }
     MoveTransformsBelow(childObject, UISpace::EngineChildPlacement(placement, childObject));
   }
@@ -69,13 +74,32 @@ void Canvas::LateUpdate() {
     CanvasUpdateRegistry::PerformUpdate(engine());
     return;
   }
-  LayOut();
+  LayoutSchedule::FindChangedSettingsOncePerFrame(engine());
+  LayOutIfDue();
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) { CanvasUpdateRegistry::PerformUpdate(engine); }
 
 void Canvas::LayOut() {
   if (!isRootCanvas()) return;
+  LayoutSchedule::FindChangedSettings(engine());
+  LayOutIfDue();
+}
+
+void Canvas::LayOutIfDue() {
+  if (!isRootCanvas()) return;
+  // The root's rectangle follows the screen, its camera and its own settings (and a screen-overlay
+  // root's place, the screen's centre): a new one is a change. What else the placement holds (where
+  // a camera shows the canvas) is not read by the pass.
+  const UIPlacement start = UISpace::RootCanvasPlacement(*this);
+  const bool placesItself = m_renderMode == RenderMode::ScreenSpaceOverlay && !transform().parent();
+  const Vector2 screenCentre = placesItself ? start.toScreen.offset : Vector2{};
+  const bool placedAnew = !(start.localRect == m_laidOutRect) || !(screenCentre == m_laidOutCentre);
+  m_laidOutRect = start.localRect;
+  m_laidOutCentre = screenCentre;
+  // Taken before the pass: what the pass itself changes makes it due once more, until a pass
+  // changes nothing.
+  if (!LayoutSchedule::TakeLayoutDue(*this) && !placedAnew) return;
   GameObject& object = gameObject();
   // The tree's layout groups and fitters (with its rect transform, the canvas's own too).
   LayoutRebuilder::RebuildLayoutsBelow(engine(), object, object.GetComponent<RectTransform>() != nullptr);
@@ -83,8 +107,10 @@ void Canvas::LayOut() {
   // A screen-overlay root's world space is the screen's pixels.
   if (m_renderMode == RenderMode::ScreenSpaceOverlay && !transform().parent()) {
     const Vector2 centre = placement.toScreen.offset;
+    const std::uint64_t before = engine().UIChangeStamp();
     transform().SetLocalPosition({centre.x, centre.y, 0.0f});
     transform().SetLocalScale({m_scaleFactor, m_scaleFactor, 1.0f});
+    LayoutSchedule::NoteOwnMove(engine(), before);
   }
   MoveTransformsBelow(object, placement);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // The root of an engine-UI hierarchy. A root canvas's rectangle is the screen's (ScreenSpaceCamera:
 // the camera's viewport) divided by scaleFactor; a world-space canvas's is its own rect transform's
 // size. Canvases are drawn in sorting order; a nested canvas draws with its root's order unless it
-// overrides the sorting. Once a frame (late) a root canvas lays out its tree (layout groups and
-// content size fitters) and moves each object's transform to where its rectangle puts it.
+// overrides the sorting. Late in a frame in which something its layout reads changed
+// (LayoutSchedule), a root canvas lays out its tree (layout groups and content size fitters) and
+// moves each object's transform to where its rectangle puts it.
 class Canvas final : public Component {
  public:
   // Searched for in per-frame paths: kept in the engine's list of its kind.
@@ -60,10 +62,23 @@ class Canvas final : public Component {
   // main camera) otherwise.
   Camera* EventCamera() const;
 
-  // Lays out the canvas's tree and moves its transforms to their rectangles (a root canvas).
+  // Lays out the canvas's tree and moves its transforms to their rectangles (a root canvas), when
+  // something the layout reads changed since its last pass (LayoutSchedule); a tree at rest is left
+  // as it is, as a pass would leave it.
   void LayOut();
+  // What LayOut does, the layout components' settings already compared this pass.
+  void LayOutIfDue();
   // Every root canvas laid out now, with the pre- and post-layout rebuilds of the elements waiting.
   static void ForceUpdateCanvases(Engine& engine);
+  // Its tree is laid out at the next pass (a change below it that the layout reads).
+  void MarkLayoutChanged() { m_layoutChanged = true; }
+  // Whether a change was marked or the schedule's epoch moved since the last pass; clears it.
+  bool TakeLayoutChange(std::uint64_t epoch) {
+    const bool due = m_layoutChanged || epoch != m_layoutEpoch;
+    m_layoutChanged = false;
+    m_layoutEpoch = epoch;
+    return due;
+  }
 
   std::unique_ptr<Component> CloneComponent() const override;
 
@@ -78,6 +93,12 @@ class Canvas final : public Component {
   std::string m_sortingLayerName = "Default";
   float m_scaleFactor = 1.0f;
   float m_planeDistance = 100.0f;
+  // The layout schedule's state: a change marked, the epoch and the root's rectangle (with its
+  // screen centre) of the last pass.
+  bool m_layoutChanged = true;
+  std::uint64_t m_layoutEpoch = 0;
+  Rect m_laidOutRect;
+  Vector2 m_laidOutCentre;
 };
 
 // Fades and gates a subtree: its alpha multiplies into the graphics below; a group that is not

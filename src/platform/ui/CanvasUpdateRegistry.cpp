@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutSchedule.h"
 
 namespace platform {
 namespace {
@@ -116,8 +117,9 @@ void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
   for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::Prelayout);
   // The engine keeps its canvases listed: no search of the objects.
+  LayoutSchedule::FindChangedSettings(engine);
   engine.ForEachObjectOfType<Canvas>([](Canvas& canvas) {
-    if (canvas.isActiveAndEnabled() && canvas.isRootCanvas()) canvas.LayOut();
+    if (canvas.isActiveAndEnabled() && canvas.isRootCanvas()) canvas.LayOutIfDue();
   });
   for (const Waiting& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PostLayout);

@@ -8,6 +8,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
+#include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/VertexHelper.h"
 
 namespace platform {
@@ -96,12 +97,15 @@ class Image final : public Graphic {
 
   // The sprite's name; empty for none.
   const std::string& sprite() const { return m_spriteName; }
+  // The sprite's size is the image's preferred size in a layout.
   void SetSprite(std::string name) {
     m_spriteName = std::move(name);
+    if (m_sprite) LayoutSchedule::NoteSizeChange(*this);
     m_sprite.reset();
   }
   void SetSprite(std::shared_ptr<Sprite> sprite) {
     m_spriteName = sprite ? sprite->name() : std::string();
+    if (sprite != m_sprite) LayoutSchedule::NoteSizeChange(*this);
     m_sprite = std::move(sprite);
   }
   const std::shared_ptr<Sprite>& spriteObject() const { return m_sprite; }
@@ -138,18 +142,22 @@ class RawImage final : public Graphic {
 
   // What it shows: a picture or a render target (setting one clears the other).
   const std::shared_ptr<Texture2D>& texture() const { return m_texture; }
+  // The texture's size is the image's preferred size in a layout.
   void SetTexture(std::shared_ptr<Texture2D> texture) {
     m_texture = std::move(texture);
     m_renderTexture.reset();
+    LayoutSchedule::NoteSizeChange(*this);
   }
   const std::shared_ptr<RenderTexture>& renderTexture() const { return m_renderTexture; }
   void SetTexture(std::shared_ptr<RenderTexture> texture) {
     m_renderTexture = std::move(texture);
     m_texture.reset();
+    LayoutSchedule::NoteSizeChange(*this);
   }
   void ClearTexture() {
     m_texture.reset();
     m_renderTexture.reset();
+    LayoutSchedule::NoteSizeChange(*this);
   }
   // The shown texture's name; empty for none.
   std::string textureName() const {

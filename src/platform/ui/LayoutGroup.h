@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,31 @@ enum class ChildAlignment {
   LowerRight,
 };
 
+// The settings a layout component showed the layout schedule last time it looked (LayoutSchedule),
+// so that a change of the component's plain fields is seen without a setter.
+template <std::size_t N>
+class SeenSettings {
+ public:
+  // Whether the settings differ from those seen last (or none were seen yet); they are seen now.
+  bool Take(const std::array<float, N>& now) {
+    if (m_known && now == m_seen) return false;
+    m_seen = now;
+    m_known = true;
+    return true;
+  }
+
+ private:
+  std::array<float, N> m_seen{};
+  bool m_known = false;
+};
+
 // Sizes an object asks of the layout it is in; a negative value leaves that size to the object's
 // other components (its group, its graphic). An object that ignores layout is not placed by its group.
 class LayoutElement final : public Component {
  public:
+  // Its settings are compared once a frame by the canvases' layout: kept in the engine's list of its kind.
+  using ListedKind = LayoutElement;
+  int ListedKindSlot() const override { return ListedKindSlotOf<LayoutElement>(); }
   LayoutElement() : Component(Ticks::None) {}
 
   bool ignoreLayout = false;
@@ -50,7 +72,16 @@ class LayoutElement final : public Component {
   float flexibleWidth = -1.0f;
   float flexibleHeight = -1.0f;
 
+  // Whether the values changed since the layout schedule last asked.
+  bool TakeSettingsChange() {
+    return m_seen.Take({ignoreLayout ? 1.0f : 0.0f, minWidth, minHeight, preferredWidth, preferredHeight,
+                        flexibleWidth, flexibleHeight});
+  }
+
   std::unique_ptr<Component> CloneComponent() const override;
+
+ private:
+  SeenSettings<7> m_seen;
 };
 
 // Sizes its own rectangle to what its content needs (the minimum or the preferred size), per axis.
@@ -66,12 +97,20 @@ class ContentSizeFitter final : public Component {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
 
+  // Whether the fit modes changed since the layout schedule last asked.
+  bool TakeSettingsChange() {
+    return m_seen.Take({static_cast<float>(horizontalFit), static_cast<float>(verticalFit)});
+  }
+
   std::unique_ptr<Component> CloneComponent() const override;
+
+ private:
+  SeenSettings<2> m_seen;
 };
 
 // The base of the groups that place their active children (those with a rect transform that do not
 // ignore layout), in child order. Axis 0 is horizontal, 1 vertical. The canvas lays its groups out
-// once a frame; LayoutRebuilder does it at once.
+// in a frame in which something they read changed; LayoutRebuilder does it at once.
 class LayoutGroup : public Component {
  public:
   // Searched for by the canvases' layout once a frame: every group is kept in the engine's list of
@@ -89,6 +128,9 @@ class LayoutGroup : public Component {
 
   virtual void CalculateLayoutInput(int axis) = 0;
   virtual void SetLayout(int axis) = 0;
+  // Whether the group's settings changed since the layout schedule last asked. A group that does not
+  // tell (its layout may read state of its own) answers yes: its tree is laid out every frame.
+  virtual bool TakeSettingsChange() { return true; }
 
  protected:
   LayoutGroup() : Component(Ticks::None) {}
@@ -127,6 +169,14 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childControlHeight = false;
   bool reverseArrangement = false;
 
+  bool TakeSettingsChange() override {
+    const auto flag = [](bool value) { return value ? 1.0f : 0.0f; };
+    return m_seen.Take({padding.left, padding.right, padding.top, padding.bottom,
+                        static_cast<float>(childAlignment), spacing, flag(childForceExpandWidth),
+                        flag(childForceExpandHeight), flag(childControlWidth), flag(childControlHeight),
+                        flag(reverseArrangement)});
+  }
+
  protected:
   void CopyRowStateTo(HorizontalOrVerticalLayoutGroup& copy) const;
   void CalcAlongAxis(int axis, bool isVertical);
@@ -135,6 +185,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  private:
   void GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
                      float& preferred, float& flexible) const;
+
+  SeenSettings<11> m_seen;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
@@ -168,10 +220,18 @@ class GridLayoutGroup final : public LayoutGroup {
 
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
+  bool TakeSettingsChange() override {
+    return m_seen.Take({padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment),
+                        cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                        static_cast<float>(startAxis), static_cast<float>(constraint),
+                        static_cast<float>(constraintCount)});
+  }
   std::unique_ptr<Component> CloneComponent() const override;
 
  private:
   void SetCells();
+
+  SeenSettings<13> m_seen;
 };
 
 // The sizes a rectangle asks of its layout, from its components: its layout group's totals or its

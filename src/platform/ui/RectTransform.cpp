@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/UISpace.h"
 
 namespace platform {
@@ -21,6 +23,19 @@ Rect ParentRect(const RectTransform& rect) {
 
 }  // namespace
 
+void RectTransform::SetRectField(Vector2& field, const Vector2& value) {
+  if (field == value) return;
+  // One on an inactive object (or on none) is read by no layout now: its change is left to the UI
+  // change stamp, which lays out every tree.
+  if (!isActiveAndEnabled()) {
+    SetHitField(field, value);
+    return;
+  }
+  const std::uint64_t before = engine().UIChangeStamp();
+  SetHitField(field, value);
+  LayoutSchedule::NoteRectChange(*this, before);
+}
+
 Vector2 RectTransform::offsetMin() const { return m_anchoredPosition - Mul(m_sizeDelta, m_pivot); }
 
 Vector2 RectTransform::offsetMax() const {
@@ -28,13 +43,13 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsets(const Vector2& offsetMin, const Vector2& offsetMax) {
-  SetHitField(m_sizeDelta, offsetMax - offsetMin);
-  SetHitField(m_anchoredPosition, offsetMin + Mul(m_sizeDelta, m_pivot));
+  SetRectField(m_sizeDelta, offsetMax - offsetMin);
+  SetRectField(m_anchoredPosition, offsetMin + Mul(m_sizeDelta, m_pivot));
 }
 
 void RectTransform::Stretch() {
-  SetHitField(m_anchorMin, Vector2{0.0f, 0.0f});
-  SetHitField(m_anchorMax, Vector2{1.0f, 1.0f});
+  SetRectField(m_anchorMin, Vector2{0.0f, 0.0f});
+  SetRectField(m_anchorMax, Vector2{1.0f, 1.0f});
   SetOffsets({}, {});
 }
 
@@ -44,7 +59,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const float span = axis == Axis::Horizontal ? m_anchorMax.x - m_anchorMin.x : m_anchorMax.y - m_anchorMin.y;
   Vector2 sizeDelta = m_sizeDelta;
   On(sizeDelta, axis) = size - parentSize * span;
-  SetHitField(m_sizeDelta, sizeDelta);
+  SetRectField(m_sizeDelta, sizeDelta);
 }
 
 Vector2 RectTransform::LocalPositionIn(const Rect& parentRect) const {

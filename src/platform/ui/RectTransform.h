@@ -23,18 +23,18 @@ class RectTransform final : public Component {
 
   Vector2 anchorMin() const { return m_anchorMin; }
   Vector2 anchorMax() const { return m_anchorMax; }
-  void SetAnchorMin(const Vector2& value) { SetHitField(m_anchorMin, value); }
-  void SetAnchorMax(const Vector2& value) { SetHitField(m_anchorMax, value); }
+  void SetAnchorMin(const Vector2& value) { SetRectField(m_anchorMin, value); }
+  void SetAnchorMax(const Vector2& value) { SetRectField(m_anchorMax, value); }
   void SetAnchors(const Vector2& min, const Vector2& max) {
-    SetHitField(m_anchorMin, min);
-    SetHitField(m_anchorMax, max);
+    SetRectField(m_anchorMin, min);
+    SetRectField(m_anchorMax, max);
   }
   Vector2 pivot() const { return m_pivot; }
-  void SetPivot(const Vector2& value) { SetHitField(m_pivot, value); }
+  void SetPivot(const Vector2& value) { SetRectField(m_pivot, value); }
   Vector2 anchoredPosition() const { return m_anchoredPosition; }
-  void SetAnchoredPosition(const Vector2& value) { SetHitField(m_anchoredPosition, value); }
+  void SetAnchoredPosition(const Vector2& value) { SetRectField(m_anchoredPosition, value); }
   Vector2 sizeDelta() const { return m_sizeDelta; }
-  void SetSizeDelta(const Vector2& value) { SetHitField(m_sizeDelta, value); }
+  void SetSizeDelta(const Vector2& value) { SetRectField(m_sizeDelta, value); }
 
   // The lower-left and upper-right corners' distances from the anchors.
   Vector2 offsetMin() const;
@@ -65,6 +65,9 @@ class RectTransform final : public Component {
   std::unique_ptr<Component> CloneComponent() const override;
 
  private:
+  // Sets a field that places the rectangle: the UI's hit test and its canvas's layout see the change.
+  void SetRectField(Vector2& field, const Vector2& value);
+
   Vector2 m_anchorMin{0.5f, 0.5f};
   Vector2 m_anchorMax{0.5f, 0.5f};
   Vector2 m_anchoredPosition;

@@ -35,7 +35,9 @@ class TextLabel final : public Graphic {
   explicit TextLabel(std::string text) : m_text(std::move(text)) {}
 
   const std::string& text() const { return m_text; }
+  // The text, its markup and its type sizes make the label's preferred size in a layout.
   void SetText(std::string text) {
+    if (text != m_text) LayoutSchedule::NoteSizeChange(*this);
     m_text = std::move(text);
     ++m_textWrites;
     SetVerticesDirty();
@@ -50,17 +52,28 @@ class TextLabel final : public Graphic {
   bool IsWorldText() const;
 
   bool richText() const { return m_richText; }
-  void SetRichText(bool value) { m_richText = value; }
+  void SetRichText(bool value) {
+    if (value != m_richText) LayoutSchedule::NoteSizeChange(*this);
+    m_richText = value;
+  }
   float fontSize() const { return m_fontSize; }
   void SetFontSize(float size) {
+    if (size > 0.0f && size != m_fontSize) LayoutSchedule::NoteSizeChange(*this);
     m_fontSize = size > 0.0f ? size : m_fontSize;
     SetVerticesDirty();
   }
   // The largest size an auto-sizing label grows to; 0 (the start value) leaves it free.
   float fontSizeMax() const { return m_fontSizeMax; }
-  void SetFontSizeMax(float size) { m_fontSizeMax = size > 0.0f ? size : 0.0f; }
+  void SetFontSizeMax(float size) {
+    const float max = size > 0.0f ? size : 0.0f;
+    if (max != m_fontSizeMax) LayoutSchedule::NoteSizeChange(*this);
+    m_fontSizeMax = max;
+  }
   TextAlignment alignment() const { return m_alignment; }
-  void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
+  void SetAlignment(TextAlignment alignment) {
+    if (alignment != m_alignment) LayoutSchedule::NoteSizeChange(*this);
+    m_alignment = alignment;
+  }
   // The outline's colour in 8 bits per channel, red first.
   const std::array<std::uint8_t, 4>& outlineColor() const { return m_outlineColor; }
   void SetOutlineColor(const std::array<std::uint8_t, 4>& color) { m_outlineColor = color; }

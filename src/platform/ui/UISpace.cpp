@@ -1,5 +1,6 @@
 #include "platform/ui/UISpace.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/engine/FoundComponents.h"
@@ -223,15 +224,34 @@ void WalkToolkitObject(GameObject& object, const UIWidget* widget, const UIPlace
   }
 }
 
-// The objects from the top down to the object, the top first.
-std::vector<GameObject*> ChainFrom(const GameObject& top, GameObject& object) {
-  std::vector<GameObject*> chain;
-  for (GameObject* at = &object; at; at = ParentObject(*at)) {
-    chain.push_back(at);
-    if (at == &top) break;
+// The objects from the top down to the object, the top first. Asked for every rectangle read (a
+// label's mesh, a layout): a chain as deep as UI trees go is kept on the stack, a deeper one on the heap.
+class ChainFrom {
+ public:
+  ChainFrom(const GameObject& top, GameObject& object) {
+    for (GameObject* at = &object; at; at = ParentObject(*at)) {
+      if (m_count < m_near.size()) {
+        m_near[m_count] = at;
+      } else {
+        if (m_far.empty()) m_far.assign(m_near.begin(), m_near.end());
+        m_far.push_back(at);
+      }
+      ++m_count;
+      if (at == &top) break;
+    }
   }
-  return {chain.rbegin(), chain.rend()};
-}
+  std::size_t size() const { return m_count; }
+  // The i-th object from the top.
+  GameObject& operator[](std::size_t i) const {
+    const std::size_t up = m_count - 1 - i;
+    return m_far.empty() ? *m_near[up] : *m_far[up];
+  }
+
+ private:
+  std::array<GameObject*, 32> m_near{};
+  std::vector<GameObject*> m_far;
+  std::size_t m_count = 0;
+};
 
 }  // namespace
 
@@ -309,15 +329,15 @@ std::optional<UIKind> UISpace::KindOf(const GameObject& object) {
 
 std::optional<UIPlacement> UISpace::PlacementOf(GameObject& object) {
   if (const Canvas* root = RootCanvasOf(object)) {
-    const std::vector<GameObject*> chain = ChainFrom(root->gameObject(), object);
+    const ChainFrom chain(root->gameObject(), object);
     UIPlacement placement = RootCanvasPlacement(*root);
-    for (std::size_t i = 1; i < chain.size(); ++i) placement = EngineChildPlacement(placement, *chain[i]);
+    for (std::size_t i = 1; i < chain.size(); ++i) placement = EngineChildPlacement(placement, chain[i]);
     return placement;
   }
   if (GameObject* top = ToolkitTopOf(object)) {
-    const std::vector<GameObject*> chain = ChainFrom(*top, object);
+    const ChainFrom chain(*top, object);
     UIPlacement placement = ToolkitTopPlacement(*top);
-    for (std::size_t i = 1; i < chain.size(); ++i) placement = ToolkitChildPlacement(placement, *chain[i]);
+    for (std::size_t i = 1; i < chain.size(); ++i) placement = ToolkitChildPlacement(placement, chain[i]);
     return placement;
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 #include "RoyalPassTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassManager.h"
+#include "features/royal_pass/RoyalPassPendingSave.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
@@ -432,6 +434,60 @@ TEST_F(RoyalPassTest, CountedActionsSaveOnceAFrameAndCompleteWithoutCarryingOver
   EXPECT_EQ(world.saved->m_completedQuests, (std::vector<std::int32_t>{1}));
   EXPECT_EQ(world.saved->m_activeQuestId, 2);
   EXPECT_EQ(world.saved->m_activeQuestProgress, 0);
+}
+
+// Counted actions leave the progress pending: one write per auto-save interval of play however many
+// actions it holds, one when a scene ends, the game pauses or quits with some pending, none with
+// nothing pending; a grant (here the gold pass) is written at once, with what was pending.
+TEST_F(RoyalPassTest, CountedProgressIsWrittenOncePerIntervalOrWhenTheGameStopsAndAGrantAtOnce) {
+  (*world.record)["Quests"][0]["Target"] = 100000;
+  LiveSeason();
+  constexpr double kInterval = 30.0;
+  constexpr double kFrame = 0.1;
+  int actions = 0;
+  const auto play = [&](int frames, int actionsPerFrame, bool sceneEnding = false) {
+    for (int frame = 0; frame < frames; ++frame) {
+      for (int i = 0; i < actionsPerFrame; ++i, ++actions) RoyalPassProgressManager::HandleGoalAction({9, false, {}, 1});
+      RoyalPassPendingSave::OnFrame(kFrame, kInterval, sceneEnding);
+    }
+  };
+  const int before = world.saves;
+  play(290, 3);
+  EXPECT_EQ(world.saves, before) << "29 s of merges: nothing written yet";
+  play(10, 3);
+  EXPECT_EQ(world.saves, before + 1) << "900 actions in one interval: one write";
+  EXPECT_EQ(world.saved->m_activeQuestProgress, actions);
+  play(600, 0);
+  EXPECT_EQ(world.saves, before + 1) << "nothing pending: nothing written";
+
+  const struct {
+    const char* name;
+    std::function<void()> stop;
+  } stops[] = {
+      {"a pause or a quit", [] { RoyalPassPendingSave::Flush(); }},
+      {"a scene change", [&] { play(1, 0, true); }},
+  };
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    const int saves = world.saves;
+    play(20, 2);
+    EXPECT_EQ(world.saves, saves);
+    stop.stop();
+    EXPECT_EQ(world.saves, saves + 1);
+    EXPECT_EQ(world.saved->m_activeQuestProgress, actions);
+    EXPECT_FALSE(RoyalPassProgressManager::IsDirty());
+    stop.stop();
+    EXPECT_EQ(world.saves, saves + 1) << "once written, a second stop writes nothing";
+  }
+
+  const int saves = world.saves;
+  play(5, 1);
+  RoyalPassManager::GoldPassPurchaseSuccess();
+  EXPECT_EQ(world.saves, saves + 1) << "the gold pass is written at once";
+  EXPECT_TRUE(world.saved->m_hasGoldPass);
+  EXPECT_EQ(world.saved->m_activeQuestProgress, actions);
+  play(400, 0);
+  EXPECT_EQ(world.saves, saves + 1);
 }
 
 TEST_F(RoyalPassTest, ALockedQuestWaitsAndStartsOnItsWatchOrWithTheGoldPass) {

@@ -35,6 +35,7 @@
 #include "features/royal_pass/RoyalPassConfigManager.h"
 #include "features/royal_pass/RoyalPassEvents.h"
 #include "features/royal_pass/RoyalPassManager.h"
+#include "features/royal_pass/RoyalPassPendingSave.h"
 #include "features/royal_pass/RoyalPassProgressManager.h"
 #include "features/royal_pass/SeasonBeaconManager.h"
 #include "features/royal_pass/beacon/SeasonBeaconCamp.h"
@@ -342,16 +343,6 @@ void OnDragonPowerIncreased(Events::SystemEvent) {
 }
 void OnVireqUpdated(Events::SystemEvent) { RoyalPassConfigManager::OnVireqUpdated(); }
 
-// The progress the counted actions move (a quest's count, merge by merge) is written at the game's
-// own save rhythm rather than once per action: while some is pending, once per auto-save interval of
-// play (the level's timed save), when a scene change starts, and at once when the application pauses
-// or quits. Every other save of the season (a quest started or claimed, a reward, the gold pass and a
-// store grant) is written when it happens.
-double& PendingProgressSeconds() {
-  static double seconds = 0.0;
-  return seconds;
-}
-
 // Writes the pending progress when the application quits, which the pause listeners are not told of.
 // Kept on the scene-independent host object.
 class PendingProgressQuitSave final : public platform::Component {
@@ -359,7 +350,7 @@ class PendingProgressQuitSave final : public platform::Component {
   PendingProgressQuitSave() : platform::Component(platform::Ticks::None) {}
 
  protected:
-  void OnApplicationQuit() override { RoyalPassProgressManager::SaveIfDirty(); }
+  void OnApplicationQuit() override { RoyalPassPendingSave::Flush(); }
 };
 
 void KeepQuitSave() {
@@ -372,19 +363,14 @@ void KeepQuitSave() {
   }
 }
 
+// The counted actions' progress written at the game's save rhythm (RoyalPassPendingSave), the quit's
+// save kept ready while some is pending.
 void SavePendingProgressWhenDue() {
-  if (!RoyalPassProgressManager::IsDirty()) {
-    PendingProgressSeconds() = 0.0;
-    return;
-  }
-  KeepQuitSave();
+  if (RoyalPassProgressManager::IsDirty()) KeepQuitSave();
   const platform::Engine* engine = platform::Engine::Current();
-  PendingProgressSeconds() += engine ? engine->clock().unscaledDeltaTime() : 0.0;
-  if (PendingProgressSeconds() < static_cast<double>(AshvaleAppConfig::AUTO_SAVE_INTERVAL()) &&
-      !GameRoot::IsChangingScenes && !GameRoot::IsShuttingDown)
-    return;
-  PendingProgressSeconds() = 0.0;
-  RoyalPassProgressManager::SaveIfDirty();
+  RoyalPassPendingSave::OnFrame(engine ? engine->clock().unscaledDeltaTime() : 0.0,
+                                static_cast<double>(AshvaleAppConfig::AUTO_SAVE_INTERVAL()),
+                                GameRoot::IsChangingScenes || GameRoot::IsShuttingDown);
 }
 
 // Once a frame: the counted actions' save when due, and the fetch schedule once the game data has
@@ -397,8 +383,7 @@ void OnFrame() {
 void OnPause(bool paused) {
   if (!paused) return;
   RoyalPassManager::StopWaitAndFetchSeasonConfig();
-  PendingProgressSeconds() = 0.0;
-  RoyalPassProgressManager::SaveIfDirty();
+  RoyalPassPendingSave::Flush();
 }
 
 const SceneAttachment::UpdateListener& FrameListener() {

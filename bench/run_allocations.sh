@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The heap allocations of a run's resting frames, counted in the run itself: the game as scripts/run
+# plays it without the auto-play (every loopback service on, a fixed step of 0.1 s), started twice on
+# fresh data folders, for N and for 2N frames, with bench/support/AllocationCountPreload.cpp loaded;
+# the difference of the two counts over the N extra frames is what a resting frame allocates (all
+# threads, and the main thread alone). Goal: 0 on the main thread. With ASHVALE_ALLOCATION_SITES=1
+# the longer run also prints where the main thread's first 40 allocations past the shorter run's
+# count were made (their call stacks, resolved by addr2line).
+#   bench/run_allocations.sh [TREE] [N] [extra ashvale arguments...]     (TREE: build/bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=${1:-build/bench}
+frames=${2:-600}
+shift $(($# < 2 ? $# : 2))
+extra=("$@")
+preload="$PWD/$tree/bench/libashvale_count_allocations.so"
+for program in "$tree/src/host/ashvale" "$tree/src/services-host/ashvale-services" "$preload"; do
+  [ -e "$program" ] || { echo "missing $program (build it in $tree)" >&2; exit 2; }
+done
+work=$(mktemp -d)
+services_pid=
+cleanup() {
+  if [ -n "$services_pid" ]; then kill -TERM "$services_pid" 2>/dev/null || true; wait "$services_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/services"
+"$tree/src/services-host/ashvale-services" --state-dir "$work/services" \
+  --settings "$PWD/content/config/settings.json" --ab-test "$PWD/content/config/abtest/shop-v2.json" \
+  --events "$PWD/content/LiveEvents" --rest "$PWD/content/config/rest.json" \
+  --kv-store "$PWD/content/config/kvstore.json" --accounts --compliance --reports \
+  --crm "$PWD/content/config/crm.json" --parent "$PWD/content/config/parent.json" \
+  --profanity-words "$PWD/content/Data/ProfanityWords.txt" --game-clock "$work/game-clock" \
+  >"$work/services.out" 2>&1 &
+services_pid=$!
+address() { sed -n "s/^$1 //p" "$work/services.out" | head -1; }
+for _ in $(seq 1 6000); do
+  [ -n "$(address game-server)" ] && break
+  kill -0 "$services_pid" 2>/dev/null || { cat "$work/services.out" >&2; exit 1; }
+  sleep 0.01
+done
+[ -n "$(address game-server)" ] || { echo "the services did not start" >&2; exit 1; }
+server=(--game-server "$(address game-server)" --ab-test-server "$(address abtest)"
+  --event-server "$(address events)" --time-endpoint "$(address events)/time"
+  --kv-store-server "$(address kvstore)" --china-backend "$(address china-backend)"
+  --profanity-filter "$(address profanity)" --account-server "$(address accounts)"
+  --analytics-server "$(address analytics)" --report-server "$(address reports)"
+  --crm-server "$(address crm)")
+count() {
+  local run=$1 length=$2 stacks=${3:-}
+  mkdir -p "$work/$run"
+  ASHVALE_ALLOCATIONS_STACKS=$stacks ASHVALE_ALLOCATIONS_OUT="$work/$run.count" LD_PRELOAD="$preload" \
+    "$tree/src/host/ashvale" \
+    --content "$PWD/content" --frames "$length" --dt 0.1 --seed 1000 "${server[@]}" "${extra[@]}" \
+    --data-dir "$work/$run" >"$work/$run.log" 2>&1 || { tail -20 "$work/$run.log" >&2; exit 1; }
+}
+read_count() { sed -n "s/^$2 //p" "$work/$1.count"; }
+count short "$frames"
+count long $((frames * 2)) "$([ -n "${ASHVALE_ALLOCATION_SITES:-}" ] && read_count short main)"
+for which in main all; do
+  short=$(read_count short "$which")
+  long=$(read_count long "$which")
+  awk -v s="$short" -v l="$long" -v n="$frames" -v w="$which" \
+    'BEGIN { printf "allocations per resting frame (%s thread%s): %.2f (%d over %d frames)\n", w, (w == "all" ? "s" : ""), (l - s) / n, l - s, n }'
+done
+echo "goal: 0 per resting frame on the main thread"
+if [ -n "${ASHVALE_ALLOCATION_SITES:-}" ]; then
+  grep "^allocation " "$work/long.log" | while read -r _ number addresses; do
+    echo "allocation ${number%:}:"
+    # shellcheck disable=SC2086
+    addr2line -f -C -i -e "$tree/src/host/ashvale" $addresses | paste - - | awk '{ print "  " $1 }' | head -12
+  done
+fi
