@@ -93,19 +93,11 @@ constexpr const char* kNewPlayerInADen =
     "the script plays a new player's first camp entry whose account the game server already holds in a den (the host "
     "test seeds it); a player joins or founds a den only after the dens unlock, at a later entry";
 
-// Why a script's touches are off the screen (the host plays them all the same).
-constexpr const char* kDragOffTheMap =
-    "the drag starts at the map point 7,19, right of the screen where a new player's map opens";
-constexpr const char* kChallengeOffTheMap =
-    "the challenge level's location, the map point 16,23, lies left of the screen where the map opens";
-constexpr const char* kFlowersBehindTheBeacons =
-    "the flowers at 8,6 are merged once the beacons' celebrations have taken the scroll-locked camera far from them";
-
 const Row kRows[] = {
     // --- on the world map
     {"worldmap_enter_first.touch", ""},
     {"worldmap_enter_camp.touch", ""},
-    {"worldmap_drag.touch", "", {}, nullptr, nullptr, kDragOffTheMap},
+    {"worldmap_drag.touch", ""},
     {"worldmap_settings.touch", ""},
     {"worldmap_sound_off.touch", ""},
     {"worldmap_battery.touch", ""},
@@ -123,7 +115,7 @@ const Row kRows[] = {
      {{"worldmap_settings.touch", "--level Level_Home --china-login cn-player-2", "uploader"}, {nullptr, ""}}},
     {"worldmap_close_purchases.touch", ""},
     {"worldmap_chalice_video.touch", "", kLevelsPlayed},
-    {"worldmap_level_card_video.touch", "", kLevelsPlayed, nullptr, nullptr, kChallengeOffTheMap},
+    {"worldmap_level_card_video.touch", "", kLevelsPlayed},
     // --- in levels
     {"challenge_buy_time.touch", "--level Level_Challenge_1"},
     {"challenge_extra_time.touch", "--level Level_Challenge_1 --dt 0.25"},
@@ -231,20 +223,14 @@ const Row kRows[] = {
     {"camp_daily_streak_next_day.touch", "--level Level_Home --away 1d", {{"camp_daily_streak.touch", kHome}}},
     {"camp_dens_unlock.touch", kHome},
     {"camp_den_chest.touch", kHome},
-    {"camp_treasure_tower_unlock.touch", kHome, {}, nullptr, nullptr, kFlowersBehindTheBeacons},
+    {"camp_treasure_tower_unlock.touch", kHome},
     {"camp_treasure_tower_entry.touch", kHome},
     {"camp_treasure_tower_jars.touch", kHome},
     {"camp_treasure_tower_climb.touch", "--level Level_Home --seed 3"},
     {"camp_treasure_tower_zomblin_pay.touch", "--level Level_Home --seed 20"},
     {"camp_treasure_tower_zomblin_leave.touch", "--level Level_Home --seed 20"},
-    {"camp_treasure_tower_merges.touch", kHome, {}, nullptr, nullptr, kFlowersBehindTheBeacons},
-    {"camp_flower_climbs_west.touch",
-     kHome,
-     {{"camp_treasure_tower_merges.touch", kHome}},
-     nullptr,
-     nullptr,
-     "the pinch's second finger starts at 6,7, off the screen once the arcadia beacon's celebration has moved the "
-     "camera"},
+    {"camp_treasure_tower_merges.touch", kHome},
+    {"camp_flower_climbs_west.touch", kHome, {{"camp_treasure_tower_merges.touch", kHome}}},
     {"camp_house_bunny_mayhem.touch",
      "--level Level_Home --away 2h",
      {{"camp_first_dragon_house.touch", kHome}},
