@@ -171,16 +171,24 @@ class NewPlayerCampHost : public ::testing::Test {
 };
 
 // A dump of the UI taken once, a few frames after the object at `path` first shows.
+// With `within`, only a showing whose screen holds that text counts (the tip of one place, where
+// another place shows the same dialog first).
 struct DumpWhenShown {
-  explicit DumpWhenShown(std::string shown) : path(std::move(shown)) {}
+  explicit DumpWhenShown(std::string shown, std::string where = {}) : path(std::move(shown)), within(std::move(where)) {}
   std::string path;
+  std::string within;
   int framesAfter = 5;
   int seen = 0;
   std::string dump;
   void operator()(platform::Engine& engine) {
     if (!dump.empty()) return;
-    if (seen == 0 && !platform::UIDump::FindObject(engine, path)) return;
-    if (++seen > framesAfter) dump = platform::UIDump::Text(engine);
+    if (!platform::UIDump::FindObject(engine, path)) {
+      seen = 0;
+      return;
+    }
+    if (++seen <= framesAfter) return;
+    std::string text = platform::UIDump::Text(engine);
+    if (within.empty() || text.find(within) != std::string::npos) dump = std::move(text);
   }
 };
 
@@ -265,7 +273,9 @@ TEST_F(NewPlayerCampHost, ANewCampsHouseLetsOutItsFirstBunniesAndAnHourLaterItsN
   EXPECT_EQ(player["68"]["10"]["0"], true) << "the tutorial's bunnies let out once";
 
   // An hour later, through the camp.
-  DumpWhenShown houseTip{"UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton"};
+  // The house's tip, over the house's dust bar; the camp shows the merchant's tip in the same
+  // container before it.
+  DumpWhenShown houseTip{"UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton", "Bar_Dust"};
   const std::string later = RunCampHere(1600, kStart + 3700, "camp_house_bunny_mayhem", std::ref(houseTip));
   EXPECT_TRUE(InOrder(later, {"Dragon house: entering Level_MonsterHouse_1", "bunnies hidden in Level_MonsterHouse_1",
                               "[DrawnObject] tapped bunny", "UI: tip shown DH_BM_Tutorial_InHouse",
