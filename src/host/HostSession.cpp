@@ -1,6 +1,8 @@
 #include "host/HostSession.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -9,8 +11,11 @@
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventPopupDefinitions.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_DoubleItems.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent_Upsell.h"
 #include "features/liveevents/ui/Component_UGUI_ModalLiveEvent_DenEvent.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -21,7 +26,6 @@
 #include "game/AutoMergeUtility.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Component_NGUI_ChallengeVictory.h"
-#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
@@ -30,17 +34,21 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelWinSequence.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "host/errands/CampFeatures.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/ui/Canvas.h"
+#include "platform/engine/Physics2D.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UISpace.h"
 #include "platform/ui/UIToolkit.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
@@ -86,6 +94,16 @@ double Now() {
   return engine ? engine->clock().unscaledTime() : 0.0;
 }
 
+// Every object of the name below the parent, depth first.
+void FindChildren(platform::Transform& parent, std::string_view name, std::vector<platform::GameObject*>& found) {
+  for (int i = 0; i < parent.childCount(); ++i) {
+    platform::Transform* child = parent.GetChild(i);
+    if (!child) continue;
+    if (child->gameObject().Name() == name) found.push_back(&child->gameObject());
+    FindChildren(*child, name, found);
+  }
+}
+
 platform::GameObject* FindChild(platform::Transform& parent, std::string_view name) {
   for (int i = 0; i < parent.childCount(); ++i) {
     platform::Transform* child = parent.GetChild(i);
@@ -110,6 +128,44 @@ constexpr DialogAnswer kFreeAnswers[] = {
     {"ModalDailyStreak(Clone)", "OkayButton", "collected the daily streak's day on its calendar"},
     {"ModalDailyStreakLost(Clone)", "LoseItButton", "let the daily streak's missed day go"},
 };
+
+// The buttons that answer any other dialog for free, in the order they are looked for: its close,
+// its okay, continue or done, the see-through area of one closed by a tap anywhere, and of a
+// question its cancel before its confirm (a confirm alone is a notice's only button).
+constexpr const char* kAnswerButtons[] = {"CloseButton", "CloseBox",   "OkayButton",     "OkButton",
+                                          "OKButton",    "ButtonOkay", "ContinueButton", "DoneButton",
+                                          "TapArea",     "BackButton", "CancelButton",   "ConfirmButton"};
+// The question an ended event's offer stacks when its close is tapped: its confirm closes the offer.
+constexpr std::string_view kQuestionDialog = "ModalDialogGeneric2Button(Clone)";
+// The play button of the map's level panel.
+constexpr std::string_view kPanelPlayButton = "PlayButton";
+// The map HUD's live-event button.
+constexpr std::string_view kEventButton = "EventButton";
+
+std::string PathOf(const platform::GameObject& object) {
+  std::string path = object.Name();
+  for (const platform::Transform* at = object.transform().parent(); at; at = at->parent())
+    path = at->gameObject().Name() + "/" + path;
+  return path;
+}
+
+// The object at `path` or a part of it below.
+bool AtOrBelow(const std::string& path, const std::string& other) {
+  return other == path ||
+         (other.size() > path.size() && other.compare(0, path.size(), path) == 0 && other[path.size()] == '/');
+}
+
+std::string PointText(platform::Vector2 point) {
+  return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
+}
+
+// A dialog as the log names it: its object without the "(Clone)" its template gives it.
+std::string DialogName(const std::string& object) {
+  constexpr std::string_view clone = "(Clone)";
+  if (object.size() > clone.size() && object.compare(object.size() - clone.size(), clone.size(), clone) == 0)
+    return object.substr(0, object.size() - clone.size());
+  return object;
+}
 
 const DialogAnswer* FreeAnswerOf(IModalDialog& dialog) {
   auto* component = dynamic_cast<platform::Component*>(&dialog);
@@ -220,10 +276,8 @@ void HostSession::BeforeFrame(double dt) {
     // The player reads a reached event tier's reward and taps its button; the bar's count-up goes on.
     if (const Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance();
         m_autoPlay && bar && bar->RewardDialogOpen()) {
-      if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
-        dialog->Hide();
-        Say("closed the event reward dialog");
-      }
+      if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing())
+        AnswerTheDialog(*dialog, "in " + m_levelId);
     }
     // The wallet as play changes it: a pickup collected, a purchase, chalices spent or refilled.
     if (const Wallet wallet = WalletNow(); wallet != m_wallet) {
@@ -265,11 +319,15 @@ void HostSession::BeforeFrame(double dt) {
     WorldMapManager* map = WorldMapManager::TryGetInstance();
     // The map first reveals what a first win unlocked; the player waits for it and taps away the
     // dialogs it shows before choosing a level.
-    if (m_awaitingEventDialog)
+    if (m_awaitingEventDialog) {
       PressTheEventDialogsPlayButton();
-    else if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
-             !CloseADialog() && !WaitingForTheEventFetch())
+    } else if (map && m_mapEntry && m_mapEntry->map.Get() == map) {
+      // The place chosen on this map is being entered, a touch at a time.
+      if (AtRest(*map) && !CloseADialog()) StepTheMapEntry(*map);
+    } else if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() &&
+               AtRest(*map) && !CloseADialog() && !WaitingForTheEventFetch()) {
       TryEnterLevelFromTheMap(*map);
+    }
   }
 }
 
@@ -333,10 +391,10 @@ bool HostSession::AtRest(const WorldMapManager& map) {
 
 bool HostSession::CloseADialog() {
   if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
-    dialog->Hide();
-    Say("closed a dialog on the world map");
+    AnswerTheDialog(*dialog, "on the world map");
     return true;
   }
+  m_answeredDialog = nullptr;
   // A closing dialog still counts until it is gone, and a queued one opens next.
   return PopupManager::QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing();
 }
@@ -348,6 +406,7 @@ void HostSession::OnLevelPlaying(Level& level) {
                          m_visits.back().outcome == Visit::Outcome::Playing &&
                          Now() - m_campErrandEndedAt < kCampSettleSeconds;
   m_level = &level;
+  m_mapEntry.reset();
   m_lastAutoSaveElapsed = level.autoSaveElapsed;
   m_wallet = WalletNow();
   m_goalMark = GoalMark(level);
@@ -420,18 +479,37 @@ void HostSession::EnterTheLiveEvent(const std::string& level) {
       (m_route.WasLeft(level) ? " again, left before: " + m_route.ReasonLeft(level) : std::string()));
   // The player taps the map's event button, and then the play button of the dialog it opens.
   m_awaitingEventDialog = true;
+  m_eventButtonTapped = false;
   m_eventDialogWaitFrames = 0;
-  WorldMap_UIEventHandler::TryGetInstance()->EventButtonClicked();
 }
 
 void HostSession::PressTheEventDialogsPlayButton() {
+  if (!m_eventButtonTapped) {
+    // The map's event button, once a finger reaches it and no touch is down.
+    WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
+    platform::GameObject* button = hud ? ReachableChild(hud->transform().root(), kEventButton) : nullptr;
+    if (button && TapUIObject(*button)) {
+      m_eventButtonTapped = true;
+      m_eventDialogWaitFrames = 0;
+      return;
+    }
+    if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
+    // The map's own choice goes on without the event.
+    m_awaitingEventDialog = false;
+    m_eventDialogMissedOn = m_mapEnteredFrom;
+    m_mapEnteredFrom = platform::Handle<WorldMapManager>();
+    Say("on the world map, no finger reaches the live event's button");
+    return;
+  }
   // The event's dialog (a den competition's own form), or its beacon form in a camp with a
   // live-event beacon.
-  const auto press = [this](auto* dialog) {
+  // Shown: its play button tapped once a finger reaches it (the dialog may still slide in).
+  const auto press = [this](auto* dialog, std::string_view buttonName) {
     if (!dialog || !dialog->IsShowing()) return false;
+    platform::GameObject* button = ReachableChild(dialog->transform(), buttonName);
+    if (!button || !TapUIObject(*button)) return false;
     m_awaitingEventDialog = false;
     Say("pressed the play button of the live event's dialog");
-    dialog->OnAffirmativeButtonClick();
     return true;
   };
   IModalDialog* shown = PopupManager::CurrentDialog();
@@ -439,16 +517,21 @@ void HostSession::PressTheEventDialogsPlayButton() {
   // dialog, and the map's own choice goes on without the event for the rest of the run.
   if (auto* denEvent = dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown);
       denEvent && denEvent->IsShowing() && !denEvent->CanEnterEventLevel()) {
+    platform::GameObject* close = ReachableChild(denEvent->transform(), "CloseButton");
+    if (!close || !TapUIObject(*close)) {
+      if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
+      AnswerTheDialog(*denEvent, "on the world map");
+    }
     const auto& event = QVEventManager::GetCurrentEvent();
     m_eventClosedToThePlayer = QVEventManager::GetEventID(event.get());
     m_awaitingEventDialog = false;
     m_mapEnteredFrom = platform::Handle<WorldMapManager>();
     Say("closed the live event's dialog: " + m_eventClosedToThePlayer + " is for den members");
-    denEvent->OnCancelButtonClick();
     return;
   }
-  if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown)) || press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown)) ||
-      press(dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown)))
+  if (press(dynamic_cast<Component_NGUI_ModalLiveEvent*>(shown), "PlayButton") ||
+      press(dynamic_cast<Modal_LiveEvent_Beacon*>(shown), "AffirmativeButton") ||
+      press(dynamic_cast<Component_UGUI_ModalLiveEvent_DenEvent*>(shown), "ButtonOkay"))
     return;
   if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
   // The dialog never came: the map's own choice goes on.
@@ -484,6 +567,9 @@ std::vector<AutoPlayRoute::Place> HostSession::PlacesOnTheMap(const WorldMapMana
 void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   m_mapEnteredFrom = &map;
   std::vector<AutoPlayRoute::Place> places = PlacesOnTheMap(map);
+  if (m_outOfReachOn.Get() != &map) m_placesOutOfReach.clear();
+  std::erase_if(places,
+                [this](const AutoPlayRoute::Place& place) { return m_placesOutOfReach.contains(place.levelId); });
   // The live event, while it is on and not played to its end, comes before the map's levels.
   const std::optional<std::string> event =
       m_eventDialogMissedOn.Get() == &map ? std::nullopt : LiveEventToPlay();
@@ -498,15 +584,162 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   const std::string& id = *choice;
   Say("on the world map, entering " + id +
       (m_route.WasLeft(id) ? " again, left before: " + m_route.ReasonLeft(id) : std::string()));
-  // A panel the map shows already for the level (it shows the level a first win revealed) has its
-  // play button pressed. Otherwise the first tap shows the level's panel and the second one (within
-  // the double-tap time) plays it.
-  if (Component_NGUI_LevelInfoPanel* panel = map.levelInfoPanel.Get(); panel && panel->IsShowingFor(id)) {
-    panel->PlayLevelButtonClicked();
+  // By touches, from this frame on: a double tap at its place (the first tap shows its panel, the
+  // second within the double-tap time plays it), or the play button of a panel that shows it.
+  m_mapEntry = MapEntry{};
+  m_mapEntry->levelId = id;
+  m_mapEntry->map = &map;
+  StepTheMapEntry(map);
+}
+
+std::string HostSession::PlaceOutOfReach(const WorldMapManager& map, const std::string& levelId,
+                                         platform::Vector2& point) {
+  platform::Engine* engine = platform::Engine::Current();
+  const auto found = map.worldMapLocationByActiveId.find(levelId);
+  WorldMapLocation* location = found == map.worldMapLocationByActiveId.end() ? nullptr : found->second.Get();
+  platform::Collider2D* target = location ? location->_button.Get() : nullptr;
+  if (!engine || !target || !location->gameObject().activeInHierarchy()) return "it has no place on the map";
+  const platform::Vector3 centre = target->bounds().center;
+  const std::optional<platform::Vector2> screen = WorldMapManager::ScreenPointOfMapPoint(centre.x, centre.y);
+  if (!screen) return "the map is not on the screen";
+  point = *screen;
+  const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(*engine, point, true);
+  using Status = platform::UIDump::Reach::Status;
+  if (reach.status == Status::OffScreen) return "it is off the screen at " + PointText(point);
+  if (reach.status == Status::Covered) return "it is under " + reach.coveredBy + " at " + PointText(point);
+  // The map's tap goes to the first place whose tap target holds the point.
+  for (platform::Collider2D* collider : platform::Physics2D::OverlapPointAll(*engine, {centre.x, centre.y})) {
+    const WorldMapLocation* at = collider->gameObject().GetComponentInParent<WorldMapLocation>();
+    if (!at || !at->m_buttonInteractable || at->_button.Get() != collider) continue;
+    if (at != location) return "it is under the place of " + at->ActiveLevelID() + " at " + PointText(point);
+    return {};
+  }
+  return "its place takes no taps";
+}
+
+int HostSession::DragTheMapToward(platform::Vector2 point) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return 0;
+  const platform::Rect screen = platform::UISpace::ScreenArea(*engine);
+  const platform::Vector2 centre{screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+  const auto clear = [engine](platform::Vector2 at) {
+    return platform::UIDump::ReachOfPoint(*engine, at, true).status == platform::UIDump::Reach::Status::Reached;
+  };
+  // Where the place is brought: of the points across the screen at its height (the map pans
+  // sideways), then across the middle, the one nearest the centre with no interface on top.
+  std::optional<platform::Vector2> target;
+  const float height = std::clamp(point.y, screen.y + 0.05f * screen.height, screen.y + 0.95f * screen.height);
+  for (const float y : {height, centre.y}) {
+    for (const float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f, 0.1f, 0.9f}) {
+      const platform::Vector2 at{screen.x + screen.width * x, y};
+      if (clear(at)) {
+        target = at;
+        break;
+      }
+    }
+    if (target) break;
+  }
+  if (!target) return 0;
+  // At most 80% of the screen a drag, as a finger sweeps it.
+  const platform::Vector2 way{target->x - point.x, target->y - point.y};
+  platform::Vector2 move = way;
+  move.x = std::clamp(move.x, -0.8f * screen.width, 0.8f * screen.width);
+  move.y = std::clamp(move.y, -0.8f * screen.height, 0.8f * screen.height);
+  // It starts and ends where no interface takes the finger: a sweep across the middle of the screen,
+  // shorter or off the middle line where the interface is in the way.
+  std::optional<platform::Vector2> start;
+  for (const float length : {1.0f, 0.75f, 0.5f, 0.25f}) {
+    for (const float across : {0.0f, -0.1f, 0.1f, -0.2f, 0.2f, -0.3f, 0.3f}) {
+      const platform::Vector2 sweep{move.x * length, move.y * length};
+      // Off the middle line across the sweep's direction (sideways for an upward sweep).
+      const platform::Vector2 side = std::fabs(sweep.x) >= std::fabs(sweep.y)
+                                         ? platform::Vector2{0.0f, across * screen.height}
+                                         : platform::Vector2{across * screen.width, 0.0f};
+      const platform::Vector2 from{centre.x - sweep.x * 0.5f + side.x, centre.y - sweep.y * 0.5f + side.y};
+      const platform::Vector2 to{from.x + sweep.x, from.y + sweep.y};
+      if (clear(from) && clear(to)) {
+        start = from;
+        move = sweep;
+        break;
+      }
+    }
+    if (start) break;
+  }
+  if (!start) return 0;
+  // A press and a sweep over a few frames. A place more than three sweeps away is flung toward
+  // (released moving, the map glides on); a nearer one is held still before the release, so that
+  // the map stops where the finger does.
+  const bool fling = std::fabs(way.x) + std::fabs(way.y) > 3.0f * (std::fabs(move.x) + std::fabs(move.y));
+  platform::Input& input = engine->input();
+  constexpr int kSweepFrames = 6;
+  constexpr int kHoldFrames = 5;
+  input.PressAt(kSessionFinger, *start);
+  for (int i = 1; i <= kSweepFrames; ++i) {
+    const float part = static_cast<float>(i) / kSweepFrames;
+    input.MoveTo(kSessionFinger, {start->x + move.x * part, start->y + move.y * part});
+  }
+  if (!fling)
+    for (int i = 0; i < kHoldFrames; ++i) input.MoveTo(kSessionFinger, {start->x + move.x, start->y + move.y});
+  input.Release(kSessionFinger);
+  return fling ? kMapGlideFrames : kMapDragFrames;
+}
+
+void HostSession::StepTheMapEntry(WorldMapManager& map) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine || !m_mapEntry) return;
+  platform::Input& input = engine->input();
+  if (input.PendingSteps() > 0 || input.touchCount() > 0 || map.TapPressHeld()) return;
+  MapEntry& entry = *m_mapEntry;
+  if (entry.waitFrames > 0) {
+    --entry.waitFrames;
     return;
   }
-  map.LevelClicked(id);
-  map.LevelClicked(id);
+  const std::string id = entry.levelId;
+  // A place out of reach is not chosen again on this map; the choice goes on among the others.
+  const auto giveUp = [this, &id, &map](const std::string& why) {
+    Say("on the world map, no finger reaches " + id + ": " + why);
+    m_mapEntry.reset();
+    m_placesOutOfReach.insert(id);
+    m_mapEnteredFrom = platform::Handle<WorldMapManager>();
+    m_outOfReachOn = &map;
+  };
+  if (++entry.steps > kMapEntryMaxSteps)
+    return giveUp("it did not open after " + std::to_string(entry.taps) + " taps at its place");
+  Component_NGUI_LevelInfoPanel* panel = map.levelInfoPanel.Get();
+  const bool panelShows = panel && panel->IsShowingFor(id);
+  platform::Vector2 point;
+  const std::string why = PlaceOutOfReach(map, id, point);
+  // The second tap of a double tap, well within the map's double-tap time of the first.
+  const bool secondTapDue =
+      panelShows && entry.taps % 2 == 1 && Now() - entry.tappedAt <= WorldMapManager::k_DOUBLE_CLICK_TIME * 0.75;
+  if (panelShows && !(secondTapDue && why.empty())) {
+    // The panel shows the place: a tap on its play button.
+    platform::GameObject* play = FindChild(panel->transform(), kPanelPlayButton);
+    if (play && play->activeInHierarchy() && TapUIObject(*play)) Say("tapped play on the panel of " + id);
+    entry.waitFrames = kLeaveStepFrames;
+    return;
+  }
+  if (!why.empty()) {
+    if (why == "it has no place on the map" || why == "the map is not on the screen") return giveUp(why);
+    // A place a dialog keeps from taps opens to them again once it is gone.
+    if (why == "its place takes no taps") {
+      entry.waitFrames = kLeaveStepFrames;
+      return;
+    }
+    if (entry.drags >= kMapEntryMaxDrags)
+      return giveUp(why + ", after " + std::to_string(entry.drags) + " drags of the map");
+    const int settle = DragTheMapToward(point);
+    if (settle == 0) return giveUp(why + ", and no drag of the map can start");
+    ++entry.drags;
+    Say("on the world map, dragged the map toward " + id + ": " + why);
+    entry.waitFrames = settle;
+    return;
+  }
+  // A press and its release, read by the next two frames, at the place.
+  input.PressAt(kSessionFinger, point);
+  input.Release(kSessionFinger);
+  ++entry.taps;
+  entry.tappedAt = Now();
 }
 
 std::int64_t HostSession::GoalMark(const Level& level) {
@@ -543,34 +776,85 @@ void HostSession::ReadAndCloseAHoldingDialog(const Level& level, double now) {
   IModalDialog* dialog = PopupManager::CurrentDialog();
   if (!dialog || !dialog->IsShowing()) {
     m_heldBy = nullptr;
+    m_answeredDialog = nullptr;
   } else if (dialog != m_heldBy) {
     m_heldBy = dialog;
     m_heldSince = now;
-    m_heldAnswered = false;
     // A payment the auto-play's tap asked for is declined: that object is not tapped again.
     if (dynamic_cast<Component_NGUI_ModalConfirmPurchase*>(dialog)) {
       AutoMergeUtility::DeclineLastTap();
       Say("declined the payment a tap in " + level.ID() + " asked for");
     }
   } else if (now - m_heldSince >= kDialogReadSeconds) {
-    // A dialog with a free answer is answered by its button, as a player does; one that stays after
-    // that, and every other one, is closed.
-    if (!m_heldAnswered) {
-      if (const DialogAnswer* answer = FreeAnswerOf(*dialog)) {
-        auto* component = dynamic_cast<platform::Component*>(dialog);
-        platform::GameObject* button = component ? FindChild(component->transform(), answer->button) : nullptr;
-        if (button && button->activeInHierarchy() && TapUIObject(*button)) {
-          m_heldAnswered = true;
-          m_heldSince = now;
-          Say(std::string(answer->told) + " in " + level.ID());
-          return;
-        }
-      }
-    }
-    dialog->Hide();
-    m_heldBy = nullptr;
-    Say("closed a dialog in " + level.ID());
+    // Read: answered by its own button, as a player does.
+    AnswerTheDialog(*dialog, "in " + level.ID());
   }
+}
+
+void HostSession::AnswerTheDialog(IModalDialog& dialog, const std::string& where) {
+  auto* component = dynamic_cast<platform::Component*>(&dialog);
+  const std::string name = DialogName(component ? component->gameObject().Name() : std::string("a dialog"));
+  const double now = Now();
+  // A tap is read by the next two frames, and the dialog takes a moment to go.
+  if (&dialog == m_answeredDialog && now - m_answeredAt < kAnswerWaitSeconds) return;
+  // Of the dialog's buttons of the name, the first a finger reaches (a question laid over the
+  // dialog has buttons of the same names as the dialog under it).
+  const auto button = [component](std::string_view buttonName) {
+    return component ? ReachableChild(component->transform(), buttonName) : nullptr;
+  };
+  struct Choice {
+    platform::GameObject* button;
+    std::string told;
+    bool closesAnOffer = false;
+  };
+  std::vector<Choice> choices;
+  if (auto* doubler = dynamic_cast<Component_NGUI_ModalLiveEvent_DoubleItems*>(&dialog)) {
+    // The wheels turn after a spin; collecting waits for them.
+    if (doubler->AreSlotsSpinning()) return;
+    const std::int32_t spins = doubler->DialogDefinition() ? doubler->DialogDefinition()->SpinCount : 0;
+    const std::int32_t cost = doubler->PurchaseCost();
+    // The auto-play spends no gems: a spin paid for already (by a script's tap) is collected, else
+    // the doubler is closed.
+    if (spins > 0)
+      choices.push_back({button("CollectButton"), "collected the ended event's doubled rewards"});
+    else
+      choices.push_back({button("CancelButton"),
+                         "closed the ended event's reward doubler (a spin costs " + std::to_string(cost) + " gems)",
+                         true});
+  } else if (dynamic_cast<Component_NGUI_ModalLiveEvent_Upsell*>(&dialog)) {
+    choices.push_back({button("CancelButton"), "closed the ended event's upsell", true});
+  } else if (component && component->gameObject().Name() == kQuestionDialog &&
+             now - m_offerClosedAt < kOfferQuestionSeconds) {
+    choices.push_back({button("ConfirmButton"), "confirmed closing the ended event's offer"});
+  } else if (const DialogAnswer* answer = FreeAnswerOf(dialog)) {
+    choices.push_back({button(answer->button), answer->told});
+  }
+  for (const char* buttonName : kAnswerButtons)
+    if (platform::GameObject* found = button(buttonName))
+      choices.push_back({found, "tapped " + std::string(buttonName) + " of " + name});
+  for (const Choice& choice : choices) {
+    if (!choice.button) continue;
+    const bool again = &dialog == m_answeredDialog;
+    if (again && m_answerTaps >= kAnswerTaps) {
+      dialog.Hide();
+      platform::EngineLog::Log("Host: " + name + " stays after " + std::to_string(m_answerTaps) +
+                               " taps on its buttons (the last on " + m_answeredButton + "); hidden");
+      m_answeredDialog = nullptr;
+      return;
+    }
+    // A touch still down (the merging's): the tap waits for the next frame.
+    if (!TapUIObject(*choice.button)) return;
+    m_answerTaps = again ? m_answerTaps + 1 : 1;
+    m_answeredDialog = &dialog;
+    m_answeredButton = choice.button->Name();
+    m_answeredAt = now;
+    if (choice.closesAnOffer) m_offerClosedAt = now;
+    Say(choice.told + " " + where);
+    return;
+  }
+  dialog.Hide();
+  m_answeredDialog = nullptr;
+  platform::EngineLog::Log("Host: " + name + " " + where + " has no button a finger reaches; hidden");
 }
 
 void HostSession::WatchProgress(const Level& level) {
@@ -612,6 +896,11 @@ HostSession::FeatureRecord& HostSession::RecordOf(const std::string& feature) {
 
 void HostSession::TryACampErrand(const Level& level, double now) {
   if (now < m_nextCampLookAt || !errand::InTheCamp()) return;
+  // Not while a dialog shows or waits in the queue, nor just after one was answered: the camp
+  // queues its next one (an ended event's offers one after the other) within a second.
+  if (PopupManager::QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing() ||
+      now - m_answeredAt < kCampLookSeconds)
+    return;
   platform::Engine* engine = platform::Engine::Current();
   if (!engine || engine->input().PendingSteps() > 0) return;
   m_nextCampLookAt = now + kCampLookSeconds;
@@ -637,6 +926,8 @@ void HostSession::TryACampErrand(const Level& level, double now) {
     AutoMergeUtility::StopAutoPlay();
     m_featuresUsedThisVisit.insert(offer.feature);
     m_route.FeatureUsed(offer.feature);
+    // Its record is made now: the summary tells of an errand still under way when the run ends.
+    (void)RecordOf(offer.feature);
     Say("in " + level.ID() + ", " + offer.feature + ": " + offer.action);
     m_errand.Start(std::move(offer));
     return;
@@ -670,6 +961,29 @@ void HostSession::StartLeaving(const Level& level, const std::string& reason) {
   Say("leaving " + level.ID() + ": " + reason);
 }
 
+std::string HostSession::OutOfReach(platform::GameObject& object) {
+  platform::Engine* engine = platform::Engine::Current();
+  const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(object);
+  if (!engine || !rect) return "has no place on the screen";
+  const platform::Vector2 point{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
+  const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(*engine, point, true);
+  using Status = platform::UIDump::Reach::Status;
+  if (reach.status == Status::OffScreen) return "is off the screen at " + PointText(point);
+  // The press reaches the object, a part of it, or the object a part that takes no touches is in.
+  const std::string path = PathOf(object);
+  if (reach.status == Status::Covered && !AtOrBelow(path, reach.coveredBy) && !AtOrBelow(reach.coveredBy, path))
+    return "is under " + reach.coveredBy + " at " + PointText(point);
+  return {};
+}
+
+platform::GameObject* HostSession::ReachableChild(platform::Transform& parent, std::string_view name) {
+  std::vector<platform::GameObject*> found;
+  FindChildren(parent, name, found);
+  for (platform::GameObject* object : found)
+    if (object->activeInHierarchy() && OutOfReach(*object).empty()) return object;
+  return nullptr;
+}
+
 bool HostSession::TapUIObject(platform::GameObject& object) {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return false;
@@ -677,6 +991,15 @@ bool HostSession::TapUIObject(platform::GameObject& object) {
   if (input.PendingSteps() > 0 || input.touchCount() > 0) return false;
   const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(object);
   if (!rect) return false;
+  if (const std::string why = OutOfReach(object); !why.empty()) {
+    // Told once per object and reason (not again as a sliding dialog moves the point).
+    static std::string told;
+    const std::string path = PathOf(object);
+    const std::string key = path + "|" + why.substr(0, why.rfind(" at "));
+    if (key != told) Say("no tap on " + path + ": it " + why);
+    told = key;
+    return false;
+  }
   // A press and its release, read by the next two frames, at the centre of the object.
   input.PressAt(kSessionFinger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
   input.Release(kSessionFinger);
@@ -735,9 +1058,8 @@ void HostSession::StepLeaving() {
       }
       return;
     }
-    // A dialog in the way is tapped away first.
-    dialog->Hide();
-    Say("closed a dialog in " + m_levelId);
+    // A dialog in the way is answered first.
+    AnswerTheDialog(*dialog, "in " + m_levelId);
     return;
   }
   if (PopupManager::QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing()) return;
@@ -818,8 +1140,23 @@ void HostSession::LogSummary(bool saveFailed) const {
   if (const auto& event = QVEventManager::GetCurrentEvent(); event && QVEventManager::GetEventSaveDataForCurrentEvent()) {
     const std::int32_t points = QVEventManager::GetCurrentEventCurrency();
     const auto progress = event->GetEventProgress(points);
+    // Its countdown as the game's synced clock reads it: the seconds left while it is live.
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    std::string when;
+    switch (event->GetEventState()) {
+      case QVEventDefinition::EventState::Live:
+        when = ", " + std::to_string(duration_cast<seconds>(event->GetTimeUntilEventEnds()).count()) + " s left";
+        break;
+      case QVEventDefinition::EventState::Finished:
+        when = ", ended";
+        break;
+      default:
+        when = ", starts in " + std::to_string(duration_cast<seconds>(event->GetTimeUntilEventStarts()).count()) + " s";
+        break;
+    }
     Say("event " + QVEventManager::GetEventID(event.get()) + ": " + std::to_string(points) + " points, tier " +
-        std::to_string(progress ? progress->level : 0) + " of " + std::to_string(event->GetMaxLevel()));
+        std::to_string(progress ? progress->level : 0) + " of " + std::to_string(event->GetMaxLevel()) + when);
   }
   Say(SoundsText());
   for (const FeatureRecord& record : m_featureRecords) {

@@ -13,25 +13,30 @@
 #include "host/AutoPlayRoute.h"
 #include "host/CampErrandRunner.h"
 #include "host/HostUILog.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace platform {
 class GameObject;
-}
+class Transform;
+}  // namespace platform
 
 namespace ashvale {
 class DrawnObject;
+class IModalDialog;
 class Level;
 class WorldMapManager;
 }  // namespace ashvale
 
 namespace ashvale::host {
 
-// What one run of the host plays and tells. With auto-play on, the session plays as a player does:
-// it enters a level from the world map (a double tap on its location: its panel, then play, which
-// goes through level entry) once the map has revealed what a first win unlocked and no dialog is
-// open (it closes open dialogs as a player taps them away), starts the auto-play in every level it
-// plays, and taps the win screen when the win sequence waits for that tap, so a won level goes back
+// What one run of the host plays and tells. With auto-play on, the session plays as a player does,
+// through touches a finger could make (on the screen, on what lies on top there): it enters a level
+// from the world map (a double tap at its place, the map dragged first when the place is off the
+// screen or under the interface; its panel's play button when the panel shows it already) once the
+// map has revealed what a first win unlocked and no dialog is open (it answers open dialogs as a
+// player does, by a tap on the dialog's own button: see AnswerTheDialog), starts the auto-play in
+// every level it plays, and taps the win screen when the win sequence waits for that tap, so a won level goes back
 // to the map. Its choice on the map (AutoPlayRoute): the live event once the first level has been
 // won, while it is Live, open and not finished; else the highest open level it can pay for that is
 // neither won nor left; else the camp; else the place it left longest ago. A level in which no
@@ -137,10 +142,25 @@ class HostSession {
   void StepLeaving();
   // The visit of the level that has just gone from the screen ended.
   void VisitEnded();
-  // A tap on the object's screen rectangle through the touch input; false when it has none or
-  // a touch is still down.
+  // A tap at the centre of the object's screen rectangle through the touch input, when a finger
+  // reaches it there (on the screen, the object or a part of it on top); false when it has no
+  // rectangle, is out of reach (logged once per reason) or a touch is still down.
   static bool TapUIObject(platform::GameObject& object);
   static bool TapUIPath(std::string_view path);
+  // Whether a finger reaches the object at the centre of its rectangle; why not when it does not
+  // ("is off the screen at x,y", "is under <path> at x,y", "has no place on the screen").
+  static std::string OutOfReach(platform::GameObject& object);
+  // Of the active objects of the name below the parent, the first a finger reaches (a question laid
+  // over a dialog has buttons of the same names as the dialog under it); none when none does.
+  static platform::GameObject* ReachableChild(platform::Transform& parent, std::string_view name);
+  // The answer a player gives the dialog on screen, by a tap on its own button: an ended event's
+  // reward doubler is spun once when the wallet pays the spin and then collected (else closed), its
+  // upsell closed, the question either offer's close asks confirmed; a dialog with a free answer
+  // (kFreeAnswers) gets it; any other its close, okay, continue or done button (its cancel before
+  // its confirm). A dialog no finger can answer is hidden, as is one that stays after kAnswerTaps
+  // taps on its buttons; both are logged. `where` ends the log lines ("on the world map",
+  // "in Level_Home").
+  void AnswerTheDialog(IModalDialog& dialog, const std::string& where);
   // The terms dialog of the first scene on screen: one tap on its OK button, as a player who
   // accepts the terms (every run, whatever drives the game: the touch scripts start with play).
   static void AcceptTheTerms();
@@ -161,9 +181,31 @@ class HostSession {
   void TapTheChallengeVictory();
   // The bring-home menu on screen: the free offers chosen, then Done.
   static void TakeTheFreeRewardsHome();
-  // Open dialogs on the world map are closed one a frame as a player taps them away; true while
-  // one was open.
-  static bool CloseADialog();
+  // Open dialogs on the world map are answered one at a time as a player taps them away; true while
+  // one is open.
+  bool CloseADialog();
+  // The place chosen on a map, entered a touch at a time (StepTheMapEntry).
+  struct MapEntry {
+    std::string levelId;
+    platform::Handle<WorldMapManager> map;
+    int taps = 0;         // taps on the place so far
+    double tappedAt = 0;  // when the last one was made (the engine's clock)
+    int drags = 0;
+    int waitFrames = 0;
+    int steps = 0;
+  };
+  // A tap at the place (twice within the map's double-tap time: its panel, then play), or on the
+  // play button of its panel once it shows; a place off the screen or under the interface is first
+  // brought to the screen's centre by a drag of the map. Logged and given up after kMapEntryMaxSteps
+  // steps or kMapEntryMaxDrags drags.
+  void StepTheMapEntry(WorldMapManager& map);
+  // Where a finger taps the place: the screen point of its tap target, and why it cannot be tapped
+  // there (empty when it can).
+  static std::string PlaceOutOfReach(const WorldMapManager& map, const std::string& levelId, platform::Vector2& point);
+  // A drag of the map that moves the point toward the screen's centre, or the point nearest it with
+  // no interface on top (at most part of a screen; a far one flung toward); the frames the map takes
+  // to settle after it, 0 when no drag can start or end clear.
+  static int DragTheMapToward(platform::Vector2 point);
   // No location of the map is sliding to its place (a revealed level slides out of the won one).
   static bool AtRest(const WorldMapManager& map);
 
@@ -199,8 +241,6 @@ class HostSession {
   // The dialog on screen in the level and since when (the engine's unscaled clock).
   const void* m_heldBy = nullptr;
   double m_heldSince = 0.0;
-  // The dialog on screen had its answer button tapped: if it stays, it is closed.
-  bool m_heldAnswered = false;
   // Leaving the level: why, and the frames to wait before the next tap (a tap takes two frames and
   // a dialog a few to open).
   bool m_leaving = false;
@@ -224,6 +264,8 @@ class HostSession {
   std::string m_eventClosedToThePlayer;
   // The map's event button was pressed: its dialog's play button is pressed once it shows.
   bool m_awaitingEventDialog = false;
+  // The map's event button has been tapped (until then the session waits to tap it).
+  bool m_eventButtonTapped = false;
   // The map whose event dialog never came: its visit chooses among the levels only.
   platform::Handle<WorldMapManager> m_eventDialogMissedOn;
   int m_eventDialogWaitFrames = 0;
@@ -242,6 +284,26 @@ class HostSession {
   int m_autoSaves = 0;
   int m_quitSaves = 0;
   bool m_answersTheTerms = true;
+  // The dialog whose button the session tapped last, that button, when, and the taps on the dialog.
+  const void* m_answeredDialog = nullptr;
+  std::string m_answeredButton;
+  double m_answeredAt = -1.0e9;
+  int m_answerTaps = 0;
+  // When an ended event's offer had its close tapped: the question it stacks is confirmed.
+  double m_offerClosedAt = -1.0e9;
+  static constexpr double kAnswerWaitSeconds = 1.0;
+  static constexpr double kOfferQuestionSeconds = 10.0;
+  static constexpr int kAnswerTaps = 6;
+  std::optional<MapEntry> m_mapEntry;
+  // The places of the map m_outOfReachOn that no finger reached: the route chooses among the others.
+  std::set<std::string> m_placesOutOfReach;
+  platform::Handle<WorldMapManager> m_outOfReachOn;
+  static constexpr int kMapEntryMaxSteps = 40;
+  static constexpr int kMapEntryMaxDrags = 20;
+  // Frames the map is given to settle after a drag before the place is looked at again.
+  static constexpr int kMapDragFrames = 6;
+  // Frames the map glides on after a fling (its glide after a drag lasts about 2 s).
+  static constexpr int kMapGlideFrames = 25;
 };
 
 // The wallet as one line: "Emblems 95, Stone 0, ...".

@@ -166,6 +166,15 @@ std::optional<std::pair<int, int>> CellToTap(const platform::GameObject& target)
   return best;
 }
 
+bool CellReachable(int x, int y) {
+  platform::Engine* engine = platform::Engine::Current();
+  const Level* level = CampLevel();
+  if (!engine || !level) return false;
+  const std::optional<platform::Vector2> point = level->ScreenPointOfCell(x, y);
+  const platform::Rect screen = platform::UISpace::ScreenArea(*engine);
+  return point && InsideClearOfEdges(screen, *point, ViewDragsFreely() ? kEdgeShare : 0.0f) && NoUIAt(*engine, *point);
+}
+
 std::optional<platform::Vector2> ViewMiddle() {
   platform::Engine* engine = platform::Engine::Current();
   const platform::Camera* camera = platform::Camera::Main();
@@ -270,6 +279,34 @@ std::optional<std::string> ViewMover::Toward(const platform::GameObject& target)
   }
   // In the view but not to be tapped: something lies over it for now (a reward in flight, a dragon
   // passing), or no empty cell to drag the view from.
+  if (m_waits >= kMostWaits) return std::nullopt;
+  ++m_waits;
+  return Wait(1.0);
+}
+
+std::optional<std::string> ViewMover::TowardCell(int x, int y) {
+  if (CellReachable(x, y)) {
+    m_drags = 0;
+    return std::nullopt;
+  }
+  const Level* level = CampLevel();
+  const Cell* cell = level ? level->GetBoard()->GetCell(x, y) : nullptr;
+  if (!cell || m_drags >= kMostDrags) return std::nullopt;
+  if (const CameraManager* camera = CameraManager::Instance();
+      camera && camera->State() >= CameraStateID::GlideToFollowTarget && m_waits < kMostWaits) {
+    ++m_waits;
+    return Wait(1.0);
+  }
+  if (!ViewDragsFreely()) {
+    if (m_unlocked || !Shown(kViewLock)) return std::nullopt;
+    m_unlocked = true;
+    return Tap(kViewLock, 0.0) + Wait(1.0);
+  }
+  if (std::optional<std::string> drag = PanTowards(cell->Center())) {
+    ++m_drags;
+    m_dragged = true;
+    return drag;
+  }
   if (m_waits >= kMostWaits) return std::nullopt;
   ++m_waits;
   return Wait(1.0);

@@ -23,6 +23,10 @@ constexpr const char* kViewLock = "InLevel_UI/ScrollLockContainer/HUD_Button_Scr
 // of the view.
 std::optional<std::pair<int, int>> CellToTap(const platform::GameObject& target);
 
+// Whether a finger's tap at the board cell reaches it: its centre on the screen (clear of the edges
+// while the view can be dragged) with no interface over it. For an object on the grid (a castle).
+bool CellReachable(int x, int y);
+
 // The middle of the object's hit box in the world; none without one.
 std::optional<platform::Vector2> HitBoxMiddle(const platform::GameObject& target);
 // The world point at the middle of the screen; none without the board's camera.
@@ -56,6 +60,8 @@ class ViewMover {
   // glides or something lies over the object); none once a tap reaches it (CellToTap) or when
   // nothing more brings it nearer.
   std::optional<std::string> Toward(const platform::GameObject& target);
+  // The same for a board cell, until CellReachable says a tap reaches it.
+  std::optional<std::string> TowardCell(int x, int y);
   // The next piece that puts the view back: the drags back to where it stood (when `drag`; not after
   // the camp was loaded again, which places the view anew), then the lock; none once it is back.
   std::optional<std::string> Back(bool drag = true);

@@ -11,6 +11,7 @@
 #include "board/DrawnObject.h"
 #include "features/social/PictovellReportManager.h"
 #include "host/errands/CampFeatures.h"
+#include "host/errands/CampView.h"
 #include "host/errands/DensScreen.h"
 #include "host/errands/LookingSteps.h"
 #include "platform/engine/Engine.h"
@@ -64,7 +65,8 @@ class DensErrand final : public CampErrand {
     for (;;) {
       switch (m_steps.Now()) {
         case Step::Name: {
-          const std::optional<std::pair<int, int>> castle = CastleCell();
+          if (std::optional<std::string> drag = DragTowardTheCastle()) return drag;
+          const std::optional<std::pair<int, int>> castle = CastleCellToTap();
           if (!castle) return m_steps.Over();
           m_steps.Go(Step::NameForm);
           return errand::TapCell(castle->first, castle->second, 0.0) + Wait(1.0);
@@ -92,10 +94,15 @@ class DensErrand final : public CampErrand {
             m_steps.Go(Step::Look);
             break;
           }
-          m_steps.Go(Step::Opening);
-          if (errand::Shown(kTab)) return errand::Tap(kTab, 0.0) + Wait(1.0);
-          if (const std::optional<std::pair<int, int>> castle = CastleCell())
+          if (errand::Shown(kTab)) {
+            m_steps.Go(Step::Opening);
+            return errand::Tap(kTab, 0.0) + Wait(1.0);
+          }
+          if (std::optional<std::string> drag = DragTowardTheCastle()) return drag;
+          if (const std::optional<std::pair<int, int>> castle = CastleCellToTap()) {
+            m_steps.Go(Step::Opening);
             return errand::TapCell(castle->first, castle->second, 0.0) + Wait(1.0);
+          }
           return m_steps.Over();
         case Step::Opening:
           if (errand::Shown(kClose)) {
@@ -172,7 +179,8 @@ class DensErrand final : public CampErrand {
           if (auto wait = m_steps.Look(Step::Close)) return wait;
           break;
         case Step::Over:
-          return std::nullopt;
+          // The view, dragged to the castle, goes back where it stood.
+          return m_view.Back();
       }
     }
   }
@@ -200,7 +208,20 @@ class DensErrand final : public CampErrand {
     return {};
   }
 
+  // The castle's cell while a finger's tap there reaches it; none while it is out of the view.
+  static std::optional<std::pair<int, int>> CastleCellToTap() {
+    const std::optional<std::pair<int, int>> cell = CastleCell();
+    return cell && errand::CellReachable(cell->first, cell->second) ? cell : std::nullopt;
+  }
+  // A drag that brings the castle into the view while no tap reaches it; none once one does, or
+  // when nothing brings it nearer.
+  std::optional<std::string> DragTowardTheCastle() {
+    const std::optional<std::pair<int, int>> cell = CastleCell();
+    return cell ? m_view.TowardCell(cell->first, cell->second) : std::nullopt;
+  }
+
   errand::LookingSteps<Step> m_steps;
+  errand::ViewMover m_view;
   bool m_named = false;
   bool m_opened = false;
   std::string m_joined;
