@@ -53,7 +53,7 @@ void GameDensHooks::Install(const GameRootLink& root) {
 }
 
 void GameDensHooks::StartAnalytics() {
-  QVDenAnalyticsHelper::Subscribe();
+  QVDenAnalyticsHelper::Subscribe(QVNakamaGroupService::Current());
   QVNakamaGroupService::Hooks hooks = QVNakamaGroupService::GetHooks();
   hooks.trackDenLeave = [](RpcResponseCode code, const std::string& denId, const std::string& denName,
                            std::size_t members) { QVDenAnalyticsHelper::TrackDenLeave(code, denId, denName, members); };

@@ -78,19 +78,20 @@ double QVDenAnalyticsHelper::RealtimeNow() {
   return engine ? engine->clock().realtimeSinceStartup() : 0.0;
 }
 
-void QVDenAnalyticsHelper::Subscribe() {
+
+void QVDenAnalyticsHelper::Subscribe(QVNakamaGroupService& groups) {
   HelperState& state = State();
   if (state.subscribed) return;
   state.subscribed = true;
   using S = QVNakamaGroupService;
-  S::Current().Event_LoadedService.Add(S::GroupEvent::Handler::FromFunction(&TrackDensStatus));
-  S::Current().Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenCreate));
-  S::Current().Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
-  S::Current().Event_JoinedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
-  S::Current().Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler::FromFunction(&TrackDenSearchResult));
-  S::Current().Event_UserDemoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserDemoted));
-  S::Current().Event_UserPromoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserPromoted));
-  S::Current().Event_UserKicked.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserKicked));
+  groups.Event_LoadedService.Add(S::GroupEvent::Handler::FromFunction(&TrackDensStatus));
+  groups.Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenCreate));
+  groups.Event_CreatedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
+  groups.Event_JoinedGroup.Add(S::GroupEvent::Handler::FromFunction(&TrackDenJoin));
+  groups.Event_ReceivedSearchResults.Add(S::GroupSearchEvent::Handler::FromFunction(&TrackDenSearchResult));
+  groups.Event_UserDemoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserDemoted));
+  groups.Event_UserPromoted.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserPromoted));
+  groups.Event_UserKicked.Add(S::GroupMemberIdEvent::Handler::FromFunction(&TrackUserKicked));
   if (platform::Engine::Current() != nullptr)
     SceneAttachment::AddPauseListener(SceneAttachment::PauseListener::FromFunction(&OnPause));
 }

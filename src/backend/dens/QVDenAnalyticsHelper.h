@@ -14,6 +14,8 @@
 
 namespace ashvale {
 
+class QVNakamaGroupService;
+
 // Reports the dens to analytics: the clicks of den screens, the castle tap, the den service's
 // outcomes (loaded, created, joined, left, deleted, searched, roles), the creation spend and a
 // refused creation, the den chat's statistics (at most one event per 10 minutes of real time) and
@@ -50,9 +52,9 @@ class QVDenAnalyticsHelper {
     AnalyticsItemSource source;  // the member name of its source kind, its id, whether merged
   };
 
-  // Hooks the den service's events and the pause listener; later calls do nothing. A created den
-  // reports "den_create" and then "den_join".
-  static void Subscribe();
+  // Hooks the given den service's events and the pause listener; later calls do nothing. A created
+  // den reports "den_create" and then "den_join".
+  static void Subscribe(QVNakamaGroupService& groups);
 
   static void TrackDenUIClick(const std::string& element);
   // "unlocked", "no_profile" or "locked".

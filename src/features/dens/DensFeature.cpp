@@ -11,6 +11,12 @@
 #include "ui/shell/DensShellHooks.h"
 
 namespace ashvale {
+namespace {
+
+// The den service of the game context in use, the one a dens component made now belongs to.
+QVNakamaGroupService& GroupServiceInUse() { return QVNakamaGroupService::Current(); }
+
+}  // namespace
 
 void DensFeature::Install() {
   DensShellHooks::Hooks hooks;
@@ -40,9 +46,9 @@ void DensFeature::Install() {
 }
 
 void DensFeature::RegisterTemplates(platform::Engine& engine) {
-  DensScreens::RegisterTemplates(engine);
+  DensScreens::RegisterTemplates(engine, &GroupServiceInUse);
   // The camp's den castle with its unlock meter, emblem and chest pip.
-  DensViewCastle::RegisterTemplate(engine);
+  DensViewCastle::RegisterTemplate(engine, &GroupServiceInUse);
 }
 
 }  // namespace ashvale

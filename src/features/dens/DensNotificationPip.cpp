@@ -28,7 +28,7 @@ SystemEventManager<SystemEventType>* DeferredEvents() {
 void Pip::RegisterToEvents() {
   if (registeredToEvents) return;
   registeredToEvents = true;
-  QVNakamaGroupService::Current().Event_LeftGroup.Add(QVNakamaGroupService::GroupIdEvent::Handler::Bind<&Pip::OnLeaveGroup>(this));
+  _groups.Event_LeftGroup.Add(QVNakamaGroupService::GroupIdEvent::Handler::Bind<&Pip::OnLeaveGroup>(this));
   DensViewChatEvents::CloseDensChat_Event.Add(EventHandlerList<>::Handler::Bind<&Pip::HandleCloseChat>(this));
   DensViewChatEvents::OpenDensChat_Event.Add(EventHandlerList<>::Handler::Bind<&Pip::HandleOpenChat>(this));
   QVDensChat::RegisterChatHistoryLoaded(ChatRoom::ChatHistoryLoadedDelegate::Handler::Bind<&Pip::HandleHistoryLoad>(this));
@@ -40,7 +40,7 @@ void Pip::RegisterToEvents() {
 void Pip::UnregisterFromEvents() {
   if (!registeredToEvents) return;
   registeredToEvents = false;
-  QVNakamaGroupService::Current().Event_LeftGroup.Remove(QVNakamaGroupService::GroupIdEvent::Handler::Bind<&Pip::OnLeaveGroup>(this));
+  _groups.Event_LeftGroup.Remove(QVNakamaGroupService::GroupIdEvent::Handler::Bind<&Pip::OnLeaveGroup>(this));
   DensViewChatEvents::CloseDensChat_Event.Remove(EventHandlerList<>::Handler::Bind<&Pip::HandleCloseChat>(this));
   DensViewChatEvents::OpenDensChat_Event.Remove(EventHandlerList<>::Handler::Bind<&Pip::HandleOpenChat>(this));
   QVDensChat::UnregisterChatHistoryLoaded(ChatRoom::ChatHistoryLoadedDelegate::Handler::Bind<&Pip::HandleHistoryLoad>(this));

@@ -16,6 +16,8 @@
 
 namespace ashvale {
 
+class QVNakamaGroupService;
+
 // The counters and dots on the dens tab and the dens UI's tabs: the number of unread den chat items
 // ("9+" above 9) and a marker while a den chest can be claimed. The last seen chat item's id is kept
 // in the engine preferences under CursorPlayerPrefsKey.
@@ -26,7 +28,9 @@ class DensNotificationPip final : public platform::Component {
   static constexpr std::int32_t kDenChestEndNotice = 1004;
   static constexpr std::int32_t kDenChestScoreNotice = 1005;
 
-  DensNotificationPip() : platform::Component(platform::Ticks::Update) {}
+  // groups: the den service whose leaving of the den clears the pips.
+  explicit DensNotificationPip(QVNakamaGroupService& groups)
+      : platform::Component(platform::Ticks::Update), _groups(groups) {}
 
   std::vector<platform::Handle<platform::GameObject>> mainPips;
   std::vector<platform::Handle<platform::TextLabel>> textMainCount;
@@ -39,6 +43,7 @@ class DensNotificationPip final : public platform::Component {
   bool isChatWindowOpen = false;
   bool isConnected = false;
   int count = 0;
+  QVNakamaGroupService& _groups;
   bool registeredToEvents = false;
   bool registeredToChatEvents = false;
 

@@ -65,9 +65,10 @@ void AddRootClips(platform::Animation& clips) {
   }
 }
 
-void RegisterDensUI(platform::Engine& engine) {
+void RegisterDensUI(platform::Engine& engine, DensGroupServiceSource groups) {
   if (engine.HasTemplate(DensUI::kTemplateName)) return;
-  engine.RegisterTemplate(DensUI::kTemplateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(DensUI::kTemplateName, [groups](platform::GameObject& root) {
+    QVNakamaGroupService& service = groups();
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
     auto* canvas = root.AddComponent<platform::Canvas>();
     canvas->SetSortingLayerName(DensViewPanel::RootCanvasSortingLayerName);
@@ -83,7 +84,7 @@ void RegisterDensUI(platform::Engine& engine) {
     // The HUD's dens tab, at the left edge below the camp HUD's top row.
     platform::GameObject& hud = EngineChild(content, "HUDTab", 0.0f, 0.0f, 0.0f, 0.0f);
     auto* button = hud.AddComponent<DensHUDButton>();
-    auto* pip = hud.AddComponent<DensNotificationPip>();
+    auto* pip = hud.AddComponent<DensNotificationPip>(service);
     platform::GameObject& tab =
         EngineButton(hud, "MainTab", -480.0f, 180.0f, 120.0f, 140.0f, Bound<&DensHUDButton::OnClick_TogglePanel>(button));
     button->_mainTabParent = &tab;
@@ -115,7 +116,7 @@ void RegisterDensUI(platform::Engine& engine) {
     subClips->AddEvent(DensUI::ANIM_SUB_HIDE, platform::AnimationEvent{kSubClipSeconds, "ShowSubPanel", 0});
     auto* panelEvent = mainPanel.AddComponent<AnimEvent>();
 
-    auto* ui = root.AddComponent<DensUI>();
+    auto* ui = root.AddComponent<DensUI>(service);
     ui->_rootContent = &content;
     ui->_rootAnimation = rootClips;
     ui->_subPanelAnimation = subClips;
@@ -152,7 +153,7 @@ void RegisterDensUI(platform::Engine& engine) {
 
 }  // namespace
 
-void DensScreens::RegisterTemplates(platform::Engine& engine) {
+void DensScreens::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups) {
   DensEmblemTemplates::Register(engine);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewError::kTemplateName);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewConfirm::kTemplateName);
@@ -171,7 +172,7 @@ void DensScreens::RegisterTemplates(platform::Engine& engine) {
   DensViewChat::RegisterTemplate(engine);
   DensViewEvents::RegisterTemplate(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
-  RegisterDensUI(engine);
+  RegisterDensUI(engine, groups);
 }
 
 }  // namespace ashvale

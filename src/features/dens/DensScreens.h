@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/dens/DensGroupServiceSource.h"
+
 namespace platform {
 class Engine;
 }
@@ -8,10 +10,10 @@ namespace ashvale {
 
 // Registers the templates of the dens screens: the dens UI with the HUD's dens tab, its error and
 // confirmation popups, the unlock dialog and the placeholders of the panels and popups not in the
-// build yet.
+// build yet. The dens UI and its pips are made with the den service groups answers.
 class DensScreens {
  public:
-  static void RegisterTemplates(platform::Engine& engine);
+  static void RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups);
 };
 
 }  // namespace ashvale

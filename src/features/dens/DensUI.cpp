@@ -234,17 +234,17 @@ void DensUI::Subscribe() {
   if (_subscribed) return;
   _subscribed = true;
   using GS = QVNakamaGroupService;
-  GS::Current().Event_LoadedService.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
-  GS::Current().Event_ReceivedSearchResults.Add(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
-  GS::Current().Event_RetrievedMembers.Add(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
-  GS::Current().Event_CreatedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
-  GS::Current().Event_UpdatedGroupProfile.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
-  GS::Current().Event_JoinedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
-  GS::Current().Event_LeftGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
-  GS::Current().Event_DeletedGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
-  GS::Current().Event_UserPromoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Current().Event_UserDemoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Current().Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_LoadedService.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
+  _groups.Event_ReceivedSearchResults.Add(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
+  _groups.Event_RetrievedMembers.Add(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
+  _groups.Event_CreatedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
+  _groups.Event_UpdatedGroupProfile.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
+  _groups.Event_JoinedGroup.Add(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
+  _groups.Event_LeftGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
+  _groups.Event_DeletedGroup.Add(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
+  _groups.Event_UserPromoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_UserDemoted.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_UserKicked.Add(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::AddLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
   QVNakamaCompetition::Event_UpdatedCompetition().Add(
@@ -273,17 +273,18 @@ void DensUI::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
   using GS = QVNakamaGroupService;
-  GS::Current().Event_LoadedService.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
-  GS::Current().Event_ReceivedSearchResults.Remove(GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
-  GS::Current().Event_RetrievedMembers.Remove(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
-  GS::Current().Event_CreatedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
-  GS::Current().Event_UpdatedGroupProfile.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
-  GS::Current().Event_JoinedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
-  GS::Current().Event_LeftGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
-  GS::Current().Event_DeletedGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
-  GS::Current().Event_UserPromoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Current().Event_UserDemoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
-  GS::Current().Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_LoadedService.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnLoadedService>(this));
+  _groups.Event_ReceivedSearchResults.Remove(
+      GS::GroupSearchEvent::Handler::Bind<&DensUI::OnReceivedSearchResults>(this));
+  _groups.Event_RetrievedMembers.Remove(GS::GroupListMembersEvent::Handler::Bind<&DensUI::OnRetrievedMembers>(this));
+  _groups.Event_CreatedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnCreatedGroup>(this));
+  _groups.Event_UpdatedGroupProfile.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnUpdatedGroupProfile>(this));
+  _groups.Event_JoinedGroup.Remove(GS::GroupEvent::Handler::Bind<&DensUI::OnJoinedGroup>(this));
+  _groups.Event_LeftGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnLeftGroup>(this));
+  _groups.Event_DeletedGroup.Remove(GS::GroupIdEvent::Handler::Bind<&DensUI::OnDeletedGroup>(this));
+  _groups.Event_UserPromoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_UserDemoted.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
+  _groups.Event_UserKicked.Remove(GS::GroupMemberIdEvent::Handler::Bind<&DensUI::OnMemberChanged>(this));
   QVNakamaFriendService::RemoveLoadedFriendProfile(
       QVNakamaFriendService::LoadedProfileDelegate::Bind<&DensUI::OnLoadedFriendProfile>(this));
   QVNakamaCompetition::Event_UpdatedCompetition().Remove(

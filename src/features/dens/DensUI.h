@@ -28,6 +28,7 @@ class Transform;
 namespace ashvale {
 
 class AnimEvent;
+class QVNakamaGroupService;
 
 // The dens overlay: a root that slides in over the game when the player opens the dens (from the
 // HUD's dens tab or the camp's den castle) and out when they close it, a row of tabs choosing one
@@ -100,7 +101,8 @@ class DensUI final : public platform::Component {
   static void SetServices(Services services);
   static Services DefaultServices();
 
-  DensUI() : platform::Component(platform::Ticks::Update) {}
+  // groups: the den service the dens UI follows and leaves again when it goes.
+  explicit DensUI(QVNakamaGroupService& groups) : platform::Component(platform::Ticks::Update), _groups(groups) {}
 
   static DensUI* Instance() { return s_instance.Get(); }
   // Makes the dens UI from its template when the dens are switched on and none exists yet.
@@ -251,6 +253,7 @@ class DensUI final : public platform::Component {
   bool _isFullscreen = false;
   bool _isListeningForFullscreen = false;
   bool _isListeningForUnlock = false;
+  QVNakamaGroupService& _groups;
   bool _subscribed = false;
   DensPanelType _currentPanel = DensPanelType::Undefined;
   DensPanelType _currentSubPanel = DensPanelType::Undefined;

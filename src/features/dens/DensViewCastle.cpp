@@ -314,12 +314,12 @@ void DensViewCastle::ListenForGroupEvents() {
   _isListeningForGroupEvents = true;
   const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
   const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  QVNakamaGroupService::Current().Event_LoadedService.Add(group);
-  QVNakamaGroupService::Current().Event_UpdatedGroupProfile.Add(group);
-  QVNakamaGroupService::Current().Event_CreatedGroup.Add(group);
-  QVNakamaGroupService::Current().Event_JoinedGroup.Add(group);
-  QVNakamaGroupService::Current().Event_LeftGroup.Add(groupId);
-  QVNakamaGroupService::Current().Event_DeletedGroup.Add(groupId);
+  _groups.Event_LoadedService.Add(group);
+  _groups.Event_UpdatedGroupProfile.Add(group);
+  _groups.Event_CreatedGroup.Add(group);
+  _groups.Event_JoinedGroup.Add(group);
+  _groups.Event_LeftGroup.Add(groupId);
+  _groups.Event_DeletedGroup.Add(groupId);
 }
 
 void DensViewCastle::StopListeningForGroupEvents() {
@@ -327,20 +327,20 @@ void DensViewCastle::StopListeningForGroupEvents() {
   _isListeningForGroupEvents = false;
   const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
   const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  QVNakamaGroupService::Current().Event_LoadedService.Remove(group);
-  QVNakamaGroupService::Current().Event_UpdatedGroupProfile.Remove(group);
-  QVNakamaGroupService::Current().Event_CreatedGroup.Remove(group);
-  QVNakamaGroupService::Current().Event_JoinedGroup.Remove(group);
-  QVNakamaGroupService::Current().Event_LeftGroup.Remove(groupId);
-  QVNakamaGroupService::Current().Event_DeletedGroup.Remove(groupId);
+  _groups.Event_LoadedService.Remove(group);
+  _groups.Event_UpdatedGroupProfile.Remove(group);
+  _groups.Event_CreatedGroup.Remove(group);
+  _groups.Event_JoinedGroup.Remove(group);
+  _groups.Event_LeftGroup.Remove(groupId);
+  _groups.Event_DeletedGroup.Remove(groupId);
 }
 
 // --- Template
 
-void DensViewCastle::RegisterTemplate(platform::Engine& engine) {
+void DensViewCastle::RegisterTemplate(platform::Engine& engine, DensGroupServiceSource groups) {
   if (engine.HasTemplate(kTemplateName)) return;
   DensEmblemTemplates::Register(engine);
-  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& go) {
+  engine.RegisterTemplate(kTemplateName, [groups](platform::GameObject& go) {
     // The board object of the object sheet's castle (a castle shown off the board has none).
     const auto* definition = MatchObjectDefinition::Definitions.Find(kTemplateName);
     if (definition && *definition) {
@@ -349,7 +349,7 @@ void DensViewCastle::RegisterTemplate(platform::Engine& engine) {
       if (!(*definition)->RequiresCellPlacement && (*definition)->Selectable && (*definition)->TapBehavior)
         go.AddComponent<platform::BoxCollider2D>();
     }
-    auto* castle = go.AddComponent<DensViewCastle>();
+    auto* castle = go.AddComponent<DensViewCastle>(groups());
     platform::Engine& owner = go.engine();
     platform::GameObject* locked = owner.CreateGameObject("Locked", &go.transform());
     owner.CreateGameObject("Scaffolding", &locked->transform());

@@ -10,6 +10,7 @@
 #include "app/RpcResponse.h"
 #include "backend/dens/QVNakamaGroupApi.h"
 #include "core/SystemEventType.h"
+#include "features/dens/DensGroupServiceSource.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -85,7 +86,8 @@ class DensViewCastle final : public platform::Component {
   // answer it.
   static std::optional<std::int32_t> ClaimableChestLevel();
 
-  DensViewCastle() : platform::Component(platform::Ticks::None) {}
+  // groups: the den service whose den the castle's emblem shows.
+  explicit DensViewCastle(QVNakamaGroupService& groups) : platform::Component(platform::Ticks::None), _groups(groups) {}
 
   platform::Handle<platform::GameObject> _lockedParent, _unlockedParent;
   platform::Handle<DensEmblemContainer> _emblemContainer;
@@ -100,7 +102,7 @@ class DensViewCastle final : public platform::Component {
   void RefreshChestPip();
   void RefreshEmblem();
 
-  static void RegisterTemplate(platform::Engine& engine);
+  static void RegisterTemplate(platform::Engine& engine, DensGroupServiceSource groups);
 
  protected:
   void Start() override;
@@ -123,6 +125,7 @@ class DensViewCastle final : public platform::Component {
   platform::Handle<Component_ProgressMeter> _progressMeter;
   platform::Handle<platform::UILabel> _progressLabel;
   platform::RoutineHandle _celebration;
+  QVNakamaGroupService& _groups;
   bool _isListeningForGroupEvents = false;
   bool _isListeningForUnlockProgress = false;
   bool _isListeningForPip = false;

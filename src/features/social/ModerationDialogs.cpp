@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 
+#include "backend/dens/QVNakamaGroupService.h"
 #include "features/social/Component_NGUI_ModalBlockOrReport.h"
 #include "features/social/Component_NGUI_ModalReport.h"
 #include "features/social/Component_NGUI_ModalReportReceived.h"
@@ -110,7 +111,8 @@ void ModerationDialogs::Install(platform::Engine& engine) {
   hooks.groupReportReasons = [] { return std::any(PictovellReportManager::REPORT_REASONS_DEN()); };
   hooks.messageReportReasons = [] { return std::any(PictovellReportManager::REPORT_REASONS_MSG()); };
   hooks.userReportCooldown = [] { return std::any(PictovellReportManager::GetReportCooldown()); };
-  hooks.init = [] { PictovellReportManager::Instance().Init(); };
+  // The den service of the game context that starts its services.
+  hooks.init = [] { PictovellReportManager::Instance().Init(QVNakamaGroupService::Current()); };
   ReportManagerHooks::Set(std::move(hooks));
 }
 

@@ -60,13 +60,14 @@ bool PictovellReportManager::isEnabled() const {
 }
 
 void PictovellReportManager::ResetForTests() {
-  if (m_initialized) {
-    GroupService::Current().Event_LoadedService.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Current().Event_JoinedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Current().Event_CreatedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-    GroupService::Current().Event_LeftGroup.Remove(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
+  if (m_initialized && m_groups) {
+    m_groups->Event_LoadedService.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    m_groups->Event_JoinedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    m_groups->Event_CreatedGroup.Remove(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+    m_groups->Event_LeftGroup.Remove(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
   }
   m_initialized = false;
+  m_groups = nullptr;
   m_enabledForTests.reset();
   _isBanned = _isMuted = false;
   _userState.reset();
@@ -75,13 +76,14 @@ void PictovellReportManager::ResetForTests() {
   OnUserStateChange().RemoveAllListeners();
 }
 
-void PictovellReportManager::Init() {
+void PictovellReportManager::Init(QVNakamaGroupService& groups) {
   if (m_initialized) return;
   m_initialized = true;
-  GroupService::Current().Event_LoadedService.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Current().Event_JoinedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Current().Event_CreatedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
-  GroupService::Current().Event_LeftGroup.Add(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
+  m_groups = &groups;
+  groups.Event_LoadedService.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  groups.Event_JoinedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  groups.Event_CreatedGroup.Add(GroupService::GroupEvent::Handler::FromFunction(&HandleLoaded));
+  groups.Event_LeftGroup.Add(GroupService::GroupIdEvent::Handler::FromFunction(&HandleLeft));
   UpdateUserState();
   UpdateDenState();
 }

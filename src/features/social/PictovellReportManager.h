@@ -17,6 +17,7 @@ namespace ashvale {
 
 class ChatMessage;
 class Logger;
+class QVNakamaGroupService;
 
 // The game's side of moderation: the player's moderation state and the state of the den the player
 // leads, the questions the screens ask (warn, banned, muted, may this be reported), the report
@@ -41,9 +42,9 @@ class PictovellReportManager {
   // Raised once per change of the banned or muted flag.
   static QuorEvent<>& OnUserStateChange();
 
-  // At the end of the services' start: follows the den service's load, join, create and leave, and
-  // asks for the player's and the den's state. Once only; later calls do nothing.
-  void Init();
+  // At the end of the services' start: follows the given den service's load, join, create and
+  // leave, and asks for the player's and the den's state. Once only; later calls do nothing.
+  void Init(QVNakamaGroupService& groups);
   void UpdateUserState() const;
   void UpdateDenState() const;
   void UpdateState(RpcResponseCode status, std::shared_ptr<const Group> group) const;
@@ -97,6 +98,8 @@ class PictovellReportManager {
 
   Logger& logger;
   bool m_initialized = false;
+  // The den service Init follows, which ResetForTests leaves again.
+  QVNakamaGroupService* m_groups = nullptr;
   std::optional<bool> m_enabledForTests;
   // The caches the queries refresh, which is why they change under const.
   mutable bool _isBanned = false;

@@ -48,7 +48,7 @@ class DenAnalytics : public testing_dens::DenServerFixture {
     batch.Add<IAnalyticsService>(service);
     ServiceLocator::Instance().LoadServices(batch);
     QVAnalyticsHelper::SetGameProbe(&probe);
-    QVDenAnalyticsHelper::Subscribe();
+    QVDenAnalyticsHelper::Subscribe(QVNakamaGroupService::Current());
     S::Hooks hooks;
     hooks.trackDenLeave = &QVDenAnalyticsHelper::TrackDenLeave;
     hooks.trackDenDelete = &QVDenAnalyticsHelper::TrackDenDelete;
@@ -94,7 +94,7 @@ class DenAnalytics : public testing_dens::DenServerFixture {
 };
 
 TEST_F(DenAnalytics, ACreatedDenSendsCreateThenJoinWithTheirKeysInOrder) {
-  QVDenAnalyticsHelper::Subscribe();  // a second call adds nothing
+  QVDenAnalyticsHelper::Subscribe(QVNakamaGroupService::Current());  // a second call adds nothing
   Initialize();
   service->events.clear();
   Api::CreateGroupRequest request;

@@ -48,7 +48,6 @@ class DenServerFixture : public ::testing::Test {
   }
   void TearDown() override {
     QVDenUtils::SetLogSink({});
-    groupService.reset();
   }
 
   void RecordEvents() {

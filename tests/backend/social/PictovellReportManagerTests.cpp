@@ -77,7 +77,7 @@ TEST_F(ReportManagerTest, WithReportingOffEveryQueryAnswersNoAndNothingIsAskedOr
   service->held = UserStateData({"t1"}, false, {"other"}, "BANNED", std::nullopt);
   LeadADen(Rights::SuperAdmin);
   service->groups["den-1"] = GroupStateData({"t2"}, false, std::nullopt, "WARNED", "den-1");
-  manager.Init();
+  manager.Init(QVNakamaGroupService::Current());
   EXPECT_FALSE(manager.IsBanned());
   EXPECT_FALSE(manager.IsMuted());
   EXPECT_FALSE(manager.ShouldWarnPlayer());
@@ -134,7 +134,7 @@ TEST_F(ReportManagerTest, ATimedBanOrMuteCountsUntilItsEndByTheServerClockAndAlw
 TEST_F(ReportManagerTest, TheChangeEventIsRaisedOncePerChangeOfTheBannedOrMutedFlag) {
   Manager& manager = Manager::Instance();
   service->held = UserStateData("CLEAR", std::nullopt);
-  manager.Init();
+  manager.Init(QVNakamaGroupService::Current());
   EXPECT_EQ(changes, 0) << "clear is no change";
   service->Answer(UserStateData({"m1"}, false, std::nullopt, "MUTED", static_cast<std::int64_t>(kNow) + 600));
   EXPECT_EQ(changes, 1);
@@ -169,7 +169,7 @@ TEST_F(ReportManagerTest, OnlyTheDensLeaderHoldsADenStateAndLeavingTheDenDropsIt
     EXPECT_TRUE(service->groupFetches.empty());
     groupService.emplace();
   }
-  manager.Init();
+  manager.Init(QVNakamaGroupService::Current());
   LeadADen(Rights::SuperAdmin);
   EXPECT_TRUE(manager.ShouldWarnDen());
   ASSERT_TRUE(manager.GetDenState());

@@ -45,7 +45,8 @@ class DensCastleTest : public DensScreensFixture {
     DensViewCastle::SetServices(std::move(services));
     QVDenUtils::IsDensFeatureUnlocked(false);
     engine.RegisterTemplate(DensViewCastle::kImpactEffect, [](platform::GameObject&) {});
-    DensViewCastle::RegisterTemplate(engine);
+    DensViewCastle::RegisterTemplate(engine,
+        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
   }
   void TearDown() override {
     DensViewCastle::SetServices({});
@@ -138,6 +139,25 @@ TEST_F(DensCastleTest, ASceneChangeDropsTheCelebrationsPendingSteps) {
   engine.LoadScene("Level_Other");
   for (int i = 0; i < 20; ++i) engine.RunFrames(1, 0.25);
   EXPECT_EQ(shown.size(), 4u) << "nothing after the scene changed";
+}
+
+// An unlocked castle hears the den service of the game it was made in and leaves that one when it
+// goes, also while another game's den service is in use.
+TEST_F(DensCastleTest, TheCastleLeavesTheDenServiceItWasMadeWithWhenItGoes) {
+  unlocked = true;
+  QVDenUtils::IsDensFeatureUnlocked(true);
+  QVNakamaGroupService& made = **groupService;
+  const std::size_t before = made.Event_LoadedService.Count();
+  DensViewCastle& castle = Castle();
+  EXPECT_EQ(made.Event_LoadedService.Count(), before + 1);
+  {
+    testing_support::OwnSlot<QVNakamaGroupService> other;
+    engine.Destroy(&castle.gameObject());
+    engine.RunFrames(1, 0.016);
+    EXPECT_EQ(other->Event_LoadedService.Count(), 0u);
+  }
+  EXPECT_EQ(made.Event_LoadedService.Count(), before);
+  made.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den-1");  // reaches no castle gone
 }
 
 TEST_F(DensCastleTest, UnlockedTheEmblemFollowsSuccessfulGroupEventsAndThePipTheClaimableChest) {

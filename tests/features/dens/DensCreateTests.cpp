@@ -106,7 +106,8 @@ class DensCreateTest : public ::testing::Test {
     DensViewCreate::SetServices(std::move(form));
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine);
+    DensScreens::RegisterTemplates(engine,
+        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
     filterAnswer.Success = true;
   }
   void TearDown() override {
@@ -114,7 +115,6 @@ class DensCreateTest : public ::testing::Test {
     DensUI::SetServices(DensUI::DefaultServices());
     DensEmblemDefinition::SetDefinition(std::nullopt);
     ownWallet.reset();
-    groupService.reset();
     Context::Destroy();
   }
 

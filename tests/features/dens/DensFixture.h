@@ -16,6 +16,7 @@
 #include "app/Context.h"
 #include "app/ServiceLocator.h"
 #include "backend/dens/QVDenUtils.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "core/TermTable.h"
 #include "features/dens/DensPlaceholders.h"
 #include "features/dens/DensScreens.h"
@@ -74,7 +75,8 @@ class DensScreensFixture : public DenServerFixture {
     DensEmblemDefinition::Load();
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine);
+    DensScreens::RegisterTemplates(engine,
+        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
   }
   void TearDown() override {
     // The shell's requests still on their way end before the server goes.

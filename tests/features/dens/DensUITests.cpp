@@ -65,14 +65,14 @@ class DensUITest : public ::testing::Test {
     DensUI::SetServices(std::move(services));
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine);
+    DensScreens::RegisterTemplates(engine,
+        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     DensEmblemDefinition::Load();
   }
   void TearDown() override {
     DensEmblemDefinition::SetDefinition(std::nullopt);
     DensUI::SetServices(DensUI::DefaultServices());
-    groupService.reset();
     PictovellReportManager::Instance().ResetForTests();
     ServiceLocator::Instance().Destroy();
     Context::Destroy();
@@ -228,6 +228,33 @@ TEST_F(DensUITest, MembersWithoutADenShowSearchAndReselectionKeepsTheEmblemEdito
   EXPECT_FALSE(ui.View(Panel::EmblemEditor)->gameObject().activeSelf());
 }
 
+// The dens UI and its pips hear the den service of the game they were made in, also while another
+// game's den service is in use, and leave that one when they go.
+TEST_F(DensUITest, TheDensUIFollowsTheDenServiceItWasMadeWithAndLeavesItWhenItGoes) {
+  QVNakamaGroupService& made = **groupService;
+  const std::size_t leftBefore = made.Event_LeftGroup.Count();
+  const std::size_t kickedBefore = made.Event_UserKicked.Count();
+  DensUI& ui = Loaded("den-1");
+  ui.OpenMainPanel();
+  EXPECT_GT(made.Event_LeftGroup.Count(), leftBefore + 1) << "the dens UI and its pips";
+  {
+    testing_support::OwnSlot<QVNakamaGroupService> other;
+    other->Event_UserKicked.Invoke(RpcResponseCode::NetworkNotReachable, "den-1", "m-1");
+    EXPECT_EQ(ui.Popup(Popup::Error), nullptr) << "another game's den service";
+    made.Event_UserKicked.Invoke(RpcResponseCode::NetworkNotReachable, "den-1", "m-1");
+    ASSERT_NE(ui.Popup(Popup::Error), nullptr);
+    EXPECT_TRUE(ui.Popup(Popup::Error)->gameObject().activeSelf());
+    engine.Destroy(&ui.gameObject());
+    engine.RunFrames(1, 0.1);
+    EXPECT_EQ(other->Event_LeftGroup.Count(), 0u);
+  }
+  EXPECT_EQ(made.Event_LeftGroup.Count(), leftBefore);
+  EXPECT_EQ(made.Event_UserKicked.Count(), kickedBefore);
+  // Nothing gone is told (a stale listener would be reached here).
+  made.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den-1");
+  made.Event_UserKicked.Invoke(RpcResponseCode::NetworkNotReachable, "den-1", "m-1");
+}
+
 TEST_F(DensUITest, AtMostOnePopupIsOpenAndClosingTheRootClosesIt) {
   DensUI& ui = Loaded("den-1");
   ui.OpenMainPanel();
@@ -314,7 +341,7 @@ TEST_F(DensUITest, TheHudTabShowsOneIconInTheOrderOpenBannedEmblemNoDen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     HoldPlayerState(c.banned ? "BANNED" : "CLEAR");
-    groupService.emplace();
+    QVNakamaGroupService::DisconnectFromGroup();
     if (c.inDen) {
       auto den = std::make_shared<QVNakamaGroupApi::Group>();
       den->Id = "den-1";
