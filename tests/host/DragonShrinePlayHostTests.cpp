@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "CampPlaying.h"
+#include "DragonShrineReached.h"
 #include "ChildStart.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
@@ -54,29 +55,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The player's touches toward the shrine, as the shrine's reach plays them.
+using host_test::shrine_reach::BasketOrb;
+using host_test::shrine_reach::InView;
+using host_test::shrine_reach::kFinger;
+using host_test::shrine_reach::kInTheWay;
+using host_test::shrine_reach::kMaxPinches;
+using host_test::shrine_reach::kSpark;
+using host_test::shrine_reach::kTouchGap;
+using host_test::shrine_reach::PinchOut;
+using host_test::shrine_reach::ScreenPoint;
+using host_test::shrine_reach::SparkCell;
+
 using Json = nlohmann::json;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::size_t Count(const std::string& text, const std::string& part) { return host_test::CountLines(text, part); }
 
-// What the camp puts up on the way, each tapped away as a player does: the live event's dialog, the
-// daily streak's calendar (its okay button collects the day), the tips of the missions and beacons.
-constexpr const char* kInTheWay[] = {
-    "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton",
-    "UIPanelManager/UI Canvas/UGUI_Modal/ModalDailyStreak(Clone)/OkayButton",
-    "UIPanelManager/UI Canvas/UGUI_UpgradedModal/TomeTipContainer_UGUI(Clone)/ContinueButton",
-    "UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-    "UIPanelManager/UI Canvas/UGUI_Modal/ModalSeasonIntro(Clone)/CloseButton",
-};
-
 constexpr const char* kHudButton = "InLevel_UI/DragonShrineHUD(Clone)/ButtonContainer";
-constexpr const char* kSpark = "Wish_Spark1";
-constexpr int kFinger = 6;
-// Frames between two of the player's touches: a tap and the dialog it opens or closes take a few.
-constexpr int kTouchGap = 20;
-// Pinches that take the view out to its widest.
-constexpr int kMaxPinches = 4;
 
 class DragonShrinePlayHost : public ::testing::Test {
  protected:
@@ -127,54 +125,6 @@ class DragonShrinePlayHost : public ::testing::Test {
     run.burstSeen = seen["burst"];
     run.hudPunches = seen["punches"];
     return run;
-  }
-
-  // Whether a screen point lies in the board's part of the screen, clear of the HUD's edges.
-  static bool InView(const platform::Vector2& point) {
-    return point.x > 60.0f && point.x < 1020.0f && point.y > 300.0f && point.y < 1550.0f;
-  }
-
-  // The board object's place on the screen.
-  static std::optional<platform::Vector2> ScreenPoint(const ashvale::DrawnObject& object) {
-    const platform::Camera* camera = ashvale::CameraManager::Camera();
-    if (!camera) return std::nullopt;
-    const platform::Vector3 screen = camera->WorldToScreenPoint({object.X(), object.Y(), 0.0f});
-    return platform::Vector2{screen.x, screen.y};
-  }
-
-  // Two fingers pinch the view out, as far as one stroke goes.
-  static void PinchOut(platform::Engine& engine) {
-    platform::Input& input = engine.input();
-    input.PressAt(kFinger, {340.0f, 760.0f});
-    input.PressAt(kFinger + 1, {740.0f, 1160.0f});
-    for (int step = 1; step <= 4; ++step) {
-      input.MoveTo(kFinger, {340.0f + 40.0f * step, 760.0f + 40.0f * step});
-      input.MoveTo(kFinger + 1, {740.0f - 40.0f * step, 1160.0f - 40.0f * step});
-    }
-    input.Release(kFinger);
-    input.Release(kFinger + 1);
-  }
-
-  // The basket's orb, the shop's purchases inside, once it has dropped into the camp.
-  static ashvale::DrawnObject* BasketOrb(platform::Engine& engine) {
-    for (ashvale::DrawnObject* object : engine.FindObjectsOfType<ashvale::DrawnObject>()) {
-      const ashvale::LootBundle* bundle = object->CustomLootBundleIfMade();
-      if (bundle && bundle->HasInstanceLoot() && !object->IsDying()) return object;
-    }
-    return nullptr;
-  }
-
-  // The screen point of the cell a wish spark has landed on; none while no spark lies on a cell.
-  static std::optional<platform::Vector2> SparkCell(platform::Engine& engine) {
-    const ashvale::Game* game = ashvale::Game::Instance();
-    const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-    if (!level) return std::nullopt;
-    for (ashvale::DrawnObject* object : engine.FindObjectsOfType<ashvale::DrawnObject>()) {
-      if (object->PrefabName() != kSpark || object->IsDying() || !object->GetMetaCell()) continue;
-      if (const ashvale::Cell* cell = object->GetMetaCell()->Anchor())
-        return level->ScreenPointOfCell(cell->XIndex(), cell->YIndex());
-    }
-    return std::nullopt;
   }
 
   static Run Play(const host_test::ShippedServices& services, const std::string& script, int frames) {
