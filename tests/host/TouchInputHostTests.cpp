@@ -1,9 +1,8 @@
 // A touch script's touches as a finger makes them, in a played camp with the services scripts/run
 // starts: a press on the board under a dialog goes to the dialog, not the board, and the log says
-// so with the step's line; a press off the screen is refused with its line, as no finger can touch
-// there; an await whose object never comes says what it waits for after 30 s of play, and
-// --script-timeout ends the run with its own exit code, saved. A UI dump asked for at a frame is
-// written.
+// so with the step's line; a press off the screen is noted; an await whose object never comes says what it waits for
+// after 30 s of play, and --script-timeout ends the run with its own exit code, saved. A UI dump
+// asked for at a frame is written.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEventClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton";
 
-TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsRefusedAndALongAwaitEndsTheRun) {
+TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsNotedAndALongAwaitEndsTheRun) {
   const fs::path dir = testing_support::UniqueTempPath("ashvale-touch-input");
   const fs::path data = dir / "data";
   fs::create_directories(data);
@@ -61,11 +60,9 @@ TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsRefusedAndALongA
       << "the press under the dialog is logged with its line";
   EXPECT_NE(text.find(": the interface there takes the press, not the board"), std::string::npos);
   EXPECT_EQ(text.find("Tip_ImmovableObjects"), std::string::npos) << "the castle was never touched";
-  const std::size_t offScreen =
-      text.find("Touch script: line 6 (1.50 press 1 0 8): the press at 0,8 is off the screen at ");
-  ASSERT_NE(offScreen, std::string::npos);
-  EXPECT_NE(text.find(", where no finger can touch; refused, with the finger's moves and release", offScreen),
+  EXPECT_NE(text.find("Touch script: line 6 (1.50 press 1 0 8): the press at 0,8 is off the screen at "),
             std::string::npos);
+  EXPECT_NE(text.find(", where no finger can touch"), std::string::npos);
   EXPECT_NE(text.find("Host: touch script still waits at line 8 (2.00 await UIPanelManager/UI "
                       "Root/NGUI_Modal/NoSuchDialog(Clone)/OkButton) after 30."),
             std::string::npos);

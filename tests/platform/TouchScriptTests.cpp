@@ -8,7 +8,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TouchScript.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -269,76 +268,6 @@ TEST(TouchScript, EveryPressAndMoveIsCheckedAndPlayedAndAPressOffTheBoardTakesIt
                                                              {1, TouchPhase::Ended}}));
   EXPECT_EQ(asked, (std::vector<std::pair<float, bool>>{{10.0f, true}, {20.0f, false}, {30.0f, true}}));
   EXPECT_TRUE(player.Done());
-}
-
-// A press the check reports off the screen is refused, as no finger can touch there: logged with
-// its line, and the finger's moves and release go with it. A press under the interface is played
-// (the interface takes it, as a finger's), as is a move off the screen of a finger already down.
-// Cells map to x*10, y*10; the check reports x 2 under a dialog and x 3 off the screen.
-TEST(TouchScript, APressOffTheScreenIsRefusedWithItsFingerAndAPressUnderTheInterfaceIsPlayed) {
-  using platform::TouchPhase;
-  using Played = std::vector<std::pair<int, TouchPhase>>;
-  struct Case {
-    const char* what;
-    const char* script;
-    Played played;
-    std::vector<std::string> logged;  // fragments the log holds
-    bool refused;                     // whether the log holds a refusal
-  };
-  const Case cases[] = {
-      {"a press off the screen, with its move and release",
-       "0.0 press 0 3 1\n0.1 move 0 1 1\n0.2 release 0\n",
-       {},
-       {"Touch script: line 1 (0.0 press 0 3 1): the press at 3,1 is off the screen at 30,10, where no finger can "
-        "touch; refused, with the finger's moves and release"},
-       true},
-      {"a press under a dialog", "0.0 press 0 2 1\n0.1 release 0\n",
-       {{0, TouchPhase::Began}, {0, TouchPhase::Ended}},
-       {"Touch script: line 1 (0.0 press 0 2 1): the press at 2,1 is under Dialog at 20,10: the interface there "
-        "takes the press, not the board"},
-       false},
-      {"a move off the screen of a finger down", "0.0 press 0 1 1\n0.1 move 0 3 1\n0.2 release 0\n",
-       {{0, TouchPhase::Began}, {0, TouchPhase::Moved}, {0, TouchPhase::Ended}},
-       {"Touch script: line 2 (0.1 move 0 3 1): the move at 3,1 is off the screen at 30,10"},
-       false},
-      {"the refused finger pressed again on the screen",
-       "0.0 press 0 3 1\n0.1 release 0\n0.2 press 0 1 1\n0.3 release 0\n",
-       {{0, TouchPhase::Began}, {0, TouchPhase::Ended}},
-       {"line 1 (0.0 press 0 3 1)"},
-       true},
-      {"another finger beside the refused one",
-       "0.0 press 0 3 1\n0.0 press 1 1 1\n0.1 move 0 1 2\n0.1 move 1 1 2\n0.2 release 0\n0.2 release 1\n",
-       {{1, TouchPhase::Began}, {1, TouchPhase::Moved}, {1, TouchPhase::Ended}},
-       {"line 1 (0.0 press 0 3 1)"},
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto parsed = ParseTouchScript(c.script);
-    ASSERT_TRUE(parsed.script) << parsed.message;
-    platform::Engine engine;
-    testing_support::LogCapture log;
-    platform::TouchScriptPlayer player(
-        *parsed.script, [](int x, int y) { return std::optional<platform::Vector2>{{x * 10.0f, y * 10.0f}}; },
-        [] { return true; });
-    player.SetPointCheck([](platform::Vector2 point, bool press) {
-      if (point.x == 30.0f) return std::string("is off the screen at 30,10") + std::string(platform::TouchScriptPlayer::kOffScreenNote);
-      if (point.x == 20.0f && press)
-        return std::string("is under Dialog at 20,10: the interface there takes the press, not the board");
-      return std::string();
-    });
-    Played played;
-    for (int frame = 0; frame < 10; ++frame) {
-      player.Feed(engine.input(), 0.1);
-      engine.Advance(0.1);
-      for (int i = 0; i < engine.input().touchCount(); ++i)
-        played.emplace_back(engine.input().GetTouch(i).fingerId, engine.input().GetTouch(i).phase);
-    }
-    EXPECT_EQ(played, c.played);
-    for (const std::string& fragment : c.logged) EXPECT_TRUE(log.Contains(fragment)) << fragment;
-    EXPECT_EQ(log.Contains("; refused"), c.refused);
-    EXPECT_TRUE(player.Done());
-  }
 }
 
 // How long the script has held at an await, for the host's report and time-out.

@@ -260,15 +260,9 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     }
     if (m_pointCheck) {
       if (const std::string note = m_pointCheck(*point, press); !note.empty()) {
-        const std::string what = "Touch script: line " + std::to_string(step.line) + " (" + step.source + "): the " +
-                                 (press ? "press" : "move") + " at " + std::to_string(step.cellX) + "," +
-                                 std::to_string(step.cellY) + " " + note;
-        if (press && std::string_view(note).ends_with(kOffScreenNote)) {
-          EngineLog::LogWarning(what + "; refused, with the finger's moves and release");
-          m_refusedFingers.push_back(step.fingerId);
-          continue;
-        }
-        EngineLog::LogWarning(what);
+        EngineLog::LogWarning("Touch script: line " + std::to_string(step.line) + " (" + step.source + "): the " +
+                              (press ? "press" : "move") + " at " + std::to_string(step.cellX) + "," +
+                              std::to_string(step.cellY) + " " + note);
       }
     }
     if (step.phase == TouchPhase::Began) {

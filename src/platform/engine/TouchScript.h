@@ -80,12 +80,9 @@ class TouchScriptPlayer {
   }
 
   // What a finger pressing (or moving) at a screen point would meet other than the board: empty
-  // for nothing, else a note ("is under X at 10,20") the log gives with the step's line. A note
-  // that ends with kOffScreenNote says the point is off the screen: a press there is refused (no
-  // finger can touch it), and the finger's moves and release with it. Any other step is played as
-  // a finger there would make it (a press on the interface goes to it).
+  // for nothing, else a note ("is under X at 10,20") the log gives with the step's line. The step is
+  // played either way, as a finger there would make it (a press on the interface goes to it).
   using PointCheck = std::function<std::string(Vector2 point, bool press)>;
-  static constexpr std::string_view kOffScreenNote = ", where no finger can touch";
   void SetPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
 
   // Called before each frame with that frame's step: hands the steps that are due to the input.
@@ -117,8 +114,7 @@ class TouchScriptPlayer {
   std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;
   PointCheck m_pointCheck;
-  // Fingers whose press was refused (no cell, or off the screen): their moves and release are
-  // skipped too.
+  // Fingers whose press found no cell: their moves and release are skipped too.
   std::vector<int> m_refusedFingers;
   std::size_t m_next = 0;
   bool m_started = false;
