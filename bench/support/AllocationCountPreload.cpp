@@ -70,20 +70,6 @@ void Count() {
   if (number > StacksAfter() && number <= StacksAfter() + 40) PrintStack(number);
 }
 
-void* Allocate(std::size_t size) {
-  Count();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  Count();
-  const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-  throw std::bad_alloc();
-}
-
 struct Report {
   ~Report() {
     const char* path = std::getenv("ASHVALE_ALLOCATIONS_OUT");
