@@ -14,6 +14,7 @@
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "features/friendcamp/QVCamp.h"
 #include "features/friendcamp/QVFriendCamp.h"
+#include "game/InputManager.h"
 #include "game/SaveData_Level.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -76,7 +77,7 @@ void BM_BuildCamp(benchmark::State& state) {
   for (auto _ : state) {
     platform::GameObject* root = world.engine.CreateGameObject("Camp");
     auto* camp = root->AddComponent<ashvale::QVCamp>();
-    camp->LoadCamp(nullptr, world.camp);
+    camp->LoadCamp(nullptr, world.camp, ashvale::InputManager::Current());
     if (camp->Counts().objects != static_cast<std::size_t>(kObjects)) {
       state.SkipWithError("not every object was shown");
       break;

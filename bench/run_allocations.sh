@@ -4,13 +4,15 @@
 # fresh data folders, for N and for 2N frames, with bench/support/AllocationCountPreload.cpp loaded;
 # the difference of the two counts over the N extra frames is what a resting frame allocates (all
 # threads, and the main thread alone). Goal: 0 on the main thread. With ASHVALE_ALLOCATION_SITES=1
-# the longer run also prints where the main thread's first 40 allocations past the shorter run's
-# count were made (their call stacks, resolved by addr2line).
-#   bench/run_allocations.sh [TREE] [N] [extra ashvale arguments...]     (TREE: build/bench)
+# both runs record the call stack of every main-thread allocation, and the stacks made more often in
+# the longer run are printed with the count of extra allocations each made (resolved by addr2line):
+# where the resting frames allocate. The services answer on their own schedule, so a short N can
+# count an answer in one run and not the other: 3000 frames keep the count steady.
+#   bench/run_allocations.sh [TREE] [N] [extra ashvale arguments...]     (TREE: build/bench, N: 3000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build/bench}
-frames=${2:-600}
+frames=${2:-3000}
 shift $(($# < 2 ? $# : 2))
 extra=("$@")
 preload="$PWD/$tree/bench/libashvale_count_allocations.so"
@@ -46,17 +48,19 @@ server=(--game-server "$(address game-server)" --ab-test-server "$(address abtes
   --profanity-filter "$(address profanity)" --account-server "$(address accounts)"
   --analytics-server "$(address analytics)" --report-server "$(address reports)"
   --crm-server "$(address crm)")
+sites=${ASHVALE_ALLOCATION_SITES:-}
 count() {
-  local run=$1 length=$2 stacks=${3:-}
+  local run=$1 length=$2
   mkdir -p "$work/$run"
-  ASHVALE_ALLOCATIONS_STACKS=$stacks ASHVALE_ALLOCATIONS_OUT="$work/$run.count" LD_PRELOAD="$preload" \
+  ASHVALE_ALLOCATIONS_STACKS=${sites:+0} ASHVALE_ALLOCATIONS_STACKS_LIMIT=${sites:+18446744073709551615} \
+    ASHVALE_ALLOCATIONS_OUT="$work/$run.count" LD_PRELOAD="$preload" \
     "$tree/src/host/ashvale" \
     --content "$PWD/content" --frames "$length" --dt 0.1 --seed 1000 "${server[@]}" "${extra[@]}" \
     --data-dir "$work/$run" >"$work/$run.log" 2>&1 || { tail -20 "$work/$run.log" >&2; exit 1; }
 }
 read_count() { sed -n "s/^$2 //p" "$work/$1.count"; }
 count short "$frames"
-count long $((frames * 2)) "$([ -n "${ASHVALE_ALLOCATION_SITES:-}" ] && read_count short main)"
+count long $((frames * 2))
 for which in main all; do
   short=$(read_count short "$which")
   long=$(read_count long "$which")
@@ -64,10 +68,19 @@ for which in main all; do
     'BEGIN { printf "allocations per resting frame (%s thread%s): %.2f (%d over %d frames)\n", w, (w == "all" ? "s" : ""), (l - s) / n, l - s, n }'
 done
 echo "goal: 0 per resting frame on the main thread"
-if [ -n "${ASHVALE_ALLOCATION_SITES:-}" ]; then
-  grep "^allocation " "$work/long.log" | while read -r _ number addresses; do
-    echo "allocation ${number%:}:"
-    # shellcheck disable=SC2086
-    addr2line -f -C -i -e "$tree/src/host/ashvale" $addresses | paste - - | awk '{ print "  " $1 }' | head -12
+if [ -n "$sites" ]; then
+  export LC_ALL=C
+  # Each distinct stack with how many allocations it made in each run; those made more often in the
+  # longer run by at least one in a hundred frames, the most first.
+  for run in short long; do
+    grep "^allocation " "$work/$run.log" | cut -d: -f2- | sort | uniq -c | awk '{ n = $1; $1 = ""; print n "\t" $0 }' |
+      sort -t$'\t' -k2 >"$work/$run.sites"
   done
+  join -t$'\t' -1 2 -2 2 -a 2 -e 0 -o 0,1.1,2.1 "$work/short.sites" "$work/long.sites" |
+    awk -F'\t' -v least=$((frames / 100)) '$3 - $2 >= least && $3 - $2 > 0 { print $3 - $2 "\t" $1 }' | sort -rn |
+    while IFS=$'\t' read -r extra addresses; do
+      echo "$extra more allocations at:"
+      # shellcheck disable=SC2086
+      addr2line -f -C -i -e "$tree/src/host/ashvale" $addresses | paste - - | awk '{ print "  " $1 }' | head -12
+    done
 fi

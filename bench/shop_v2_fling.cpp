@@ -3,7 +3,10 @@
 // until it rests are measured, each element drawing its item's live icon while it is unlocked and
 // near the viewport; the baseline is the same frames with elements that have no icon. The items are
 // the camp's object templates, so the icons are the game's own. The host boots once for both.
+// "rest_layout_passes_per_frame" is the canvases' layout passes a frame once the list has come to
+// rest (goal: 0, the list and its grid report no change of theirs).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
@@ -28,6 +32,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kSettleFrames = 600;
 constexpr int kItems = 64;
+constexpr int kRestFrames = 60;
 constexpr float kFlingSpeed = 9000.0f;
 constexpr const char* kLevel = "Level_Home";
 constexpr const char* kWithIcons = "Bench_EggItem_Icons";
@@ -133,6 +138,11 @@ void Fling(benchmark::State& state, const char* elementTemplate) {
   }
   state.counters["fling_frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   if (view->IsCursorDirty()) state.SkipWithError("the list never came to rest");
+  engine.Advance(kFrame);  // the pass the last moves of the fling asked for
+  const std::uint64_t passes = platform::LayoutSchedule::counts().passes;
+  for (int i = 0; i < kRestFrames; ++i) engine.Advance(kFrame);
+  state.counters["rest_layout_passes_per_frame"] =
+      static_cast<double>(platform::LayoutSchedule::counts().passes - passes) / kRestFrames;
   engine.Destroy(&view->gameObject());
   engine.Advance(kFrame);
 }

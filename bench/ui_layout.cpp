@@ -8,9 +8,13 @@
 // at all). Each frame also shows its heap allocations ("allocs_per_frame") and its layout passes
 // ("passes_per_frame"). Goal: the resting frame within 10x of the frame without layout (under a
 // microsecond: its canvases see that nothing changed; the full pass is over a thousand times that).
+// The same three frames are measured on a shop-like screen of recycling scroll views (a grid of
+// offers and a list of rows with a scrollbar that gives up room), against that screen with its
+// canvas disabled; goal: its resting frame within 10x of that baseline too.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,10 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
+#include "ui/scroll/QVScrollView.h"
 
 namespace {
 
@@ -130,6 +137,93 @@ struct Screen {
   }
 };
 
+class Offer final : public ashvale::QVScrollViewElementData {
+ public:
+  explicit Offer(int key) : m_key(key) {}
+  bool Equals(const QVScrollViewElementData& other) const override {
+    const auto* offer = dynamic_cast<const Offer*>(&other);
+    return offer != nullptr && offer->m_key == m_key;
+  }
+
+ private:
+  int m_key;
+};
+
+class OfferElement final : public ashvale::QVScrollViewElement {
+ public:
+  void Render() override {}
+};
+
+// A shop-like canvas: a grid scroll view of 60 offers (three columns) and a list scroll view of 40
+// rows whose vertical scrollbar hides when not needed and gives its room to the viewport.
+struct ScrollScreen {
+  platform::Engine engine;
+  platform::Canvas* canvas = nullptr;
+
+  ashvale::QVScrollView* View(GameObject& parent, const char* name, Vector2 at, bool grid) {
+    GameObject* object = engine.CreateGameObject(name, &parent.transform());
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchoredPosition(at);
+    rect->SetSizeDelta({480, 900});
+    GameObject* port = engine.CreateGameObject("Viewport", &object->transform());
+    auto* viewport = port->AddComponent<RectTransform>();
+    viewport->SetAnchors({0, 0}, {1, 1});
+    viewport->SetSizeDelta({0, 0});
+    GameObject* holder = engine.CreateGameObject("Content", &port->transform());
+    auto* content = holder->AddComponent<RectTransform>();
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    holder->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+        platform::ContentSizeFitter::FitMode::PreferredSize;
+    auto* view = object->AddComponent<ashvale::QVScrollView>();
+    view->content = content;
+    view->SetViewport(viewport);
+    if (grid) {
+      auto* cells = holder->AddComponent<ashvale::QVGridLayoutGroup>();
+      cells->SetCellSize({150, 200});
+      cells->SetSpacing({10, 10});
+      cells->SetConstraint(ashvale::QVGridLayoutGroup::Constraint::FixedColumnCount);
+      cells->SetConstraintCount(3);
+      view->_useGridLayoutGroup = true;
+      view->_gridLayoutGroup = cells;
+    } else {
+      holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
+      GameObject* bar = engine.CreateGameObject("Scrollbar", &object->transform());
+      auto* barRect = bar->AddComponent<RectTransform>();
+      barRect->SetAnchors({1, 0}, {1, 1});
+      barRect->SetPivot({1, 1});
+      barRect->SetSizeDelta({20, 0});
+      view->SetVerticalScrollbar(bar->AddComponent<platform::Scrollbar>());
+      view->SetVerticalScrollbarVisibility(ashvale::QVScrollView::ScrollbarVisibility::AutoHideAndExpandViewport);
+      view->SetVerticalScrollbarSpacing(4);
+    }
+    view->Initialize("Offer");
+    return view;
+  }
+
+  ScrollScreen() {
+    engine.RegisterTemplate("Offer", [](GameObject& root) {
+      root.AddComponent<RectTransform>()->SetSizeDelta({150, 120});
+      auto* size = root.AddComponent<platform::LayoutElement>();
+      size->minHeight = size->preferredHeight = 120;
+      root.AddComponent<platform::Image>();
+      root.AddComponent<OfferElement>();
+    });
+    GameObject* object = engine.CreateGameObject("Shop");
+    object->AddComponent<RectTransform>();
+    canvas = object->AddComponent<platform::Canvas>();
+    ashvale::QVScrollView* offers = View(*object, "Offers", {-260, 0}, true);
+    ashvale::QVScrollView* rows = View(*object, "Rows", {260, 0}, false);
+    for (int i = 0; i < 60; ++i) offers->AddElement(std::make_shared<Offer>(i));
+    for (int i = 0; i < 40; ++i) rows->AddElement(std::make_shared<Offer>(i));
+    offers->JumpToStart();
+    rows->JumpToStart();
+    // The windows fill one element a frame, then the views rest.
+    engine.RunFrames(120, kFrame);
+  }
+};
+
 void RecordFrames(benchmark::State& state, const platform::LayoutSchedule::Counts& before,
                   const bench_support::AllocationScope& allocations) {
   const platform::LayoutSchedule::Counts& now = platform::LayoutSchedule::counts();
@@ -185,6 +279,38 @@ void BM_NoLayoutFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NoLayoutFrame);
 
+void BM_LayoutRestingScrollFrame(benchmark::State& state) {
+  ScrollScreen screen;
+  const platform::LayoutSchedule::Counts before = platform::LayoutSchedule::counts();
+  const bench_support::AllocationScope allocations;
+  for (auto _ : state) screen.engine.Advance(kFrame);
+  RecordFrames(state, before, allocations);
+}
+BENCHMARK(BM_LayoutRestingScrollFrame);
+
+void BM_LayoutFullScrollFrame(benchmark::State& state) {
+  ScrollScreen screen;
+  const platform::LayoutSchedule::Counts before = platform::LayoutSchedule::counts();
+  const bench_support::AllocationScope allocations;
+  for (auto _ : state) {
+    screen.canvas->MarkLayoutChanged();
+    screen.engine.Advance(kFrame);
+  }
+  RecordFrames(state, before, allocations);
+}
+BENCHMARK(BM_LayoutFullScrollFrame);
+
+void BM_NoLayoutScrollFrame(benchmark::State& state) {
+  ScrollScreen screen;
+  screen.canvas->SetEnabled(false);
+  screen.engine.Advance(kFrame);
+  const platform::LayoutSchedule::Counts before = platform::LayoutSchedule::counts();
+  const bench_support::AllocationScope allocations;
+  for (auto _ : state) screen.engine.Advance(kFrame);
+  RecordFrames(state, before, allocations);
+}
+BENCHMARK(BM_NoLayoutScrollFrame);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,5 +318,7 @@ int main(int argc, char** argv) {
                                       {{"BM_LayoutRestingFrame", "BM_NoLayoutFrame", 10.0},
                                        {"BM_LayoutOneLabelFrame", "BM_NoLayoutFrame"},
                                        {"BM_LayoutFullFrame", "BM_NoLayoutFrame"},
-                                       {"BM_LayoutFullFrame", "BM_LayoutRestingFrame"}});
+                                       {"BM_LayoutFullFrame", "BM_LayoutRestingFrame"},
+                                       {"BM_LayoutRestingScrollFrame", "BM_NoLayoutScrollFrame", 10.0},
+                                       {"BM_LayoutFullScrollFrame", "BM_LayoutRestingScrollFrame"}});
 }

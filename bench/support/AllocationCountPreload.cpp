@@ -4,8 +4,9 @@
 // bench/run_allocations.sh to measure the allocations of a run's resting frames in the run itself
 // (two runs of different lengths: the difference over the extra frames). With
 // ASHVALE_ALLOCATIONS_STACKS=K the main thread's allocations after its first K print their call
-// stacks (return addresses, for addr2line) to standard error, the first 40 of them: where a run's
-// late allocations come from. Not linked into any program.
+// stacks (return addresses, for addr2line) to standard error, the first 40 of them (or as many as
+// ASHVALE_ALLOCATIONS_STACKS_LIMIT says): where a run's late allocations come from. Not linked into
+// any program.
 
 #include <dlfcn.h>
 #include <link.h>
@@ -28,9 +29,18 @@ std::atomic<std::uint64_t> s_main{0};
 std::uint64_t StacksAfter() {
   static const std::uint64_t after = [] {
     const char* text = std::getenv("ASHVALE_ALLOCATIONS_STACKS");
-    return text ? std::strtoull(text, nullptr, 10) : UINT64_MAX;
+    return text && *text ? std::strtoull(text, nullptr, 10) : UINT64_MAX;
   }();
   return after;
+}
+
+// How many stacks are printed after the first K.
+std::uint64_t StacksLimit() {
+  static const std::uint64_t limit = [] {
+    const char* text = std::getenv("ASHVALE_ALLOCATIONS_STACKS_LIMIT");
+    return text && *text ? std::strtoull(text, nullptr, 10) : 40;
+  }();
+  return limit;
 }
 
 void PrintStack(std::uint64_t number) {
@@ -67,7 +77,7 @@ void Count() {
   static thread_local const bool isMain = syscall(SYS_gettid) == getpid();
   if (!isMain) return;
   const std::uint64_t number = s_main.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (number > StacksAfter() && number <= StacksAfter() + 40) PrintStack(number);
+  if (number > StacksAfter() && number - StacksAfter() <= StacksLimit()) PrintStack(number);
 }
 
 struct Report {

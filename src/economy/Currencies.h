@@ -111,6 +111,9 @@ class Currencies {
   // Boosted cap >= amount + the given amount.
   static bool CanStore(CurrencyID currency, Amount amount);
   static Amount GetNewGameAmount(CurrencyID currency) { return Current().CurrencyNewGameAmounts[currency]; }
+  static void SetNewGameAmount(CurrencyID currency, Amount amount) {
+    Current().CurrencyNewGameAmounts.Set(currency, amount);
+  }
   static std::string GetIconPrefab(CurrencyID currency) { return Current().CurrencyIconPrefabs[currency]; }
 
   // --- Changing

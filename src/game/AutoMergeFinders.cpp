@@ -18,7 +18,6 @@
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "game/AutoMergeUtility.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -27,8 +26,8 @@ namespace {
 
 // The object is of the chain of the level's win object, no higher up it than that object: it is
 // what the win asks for, or merges up to it.
-bool BuildsTowardTheWin(const MatchObjectDefinition& definition) {
-  const std::string completion = GameBoardContext::CurrentBoardContext().Services().LevelCompletionPrefabName();
+bool BuildsTowardTheWin(const PlayedBoard& board, const MatchObjectDefinition& definition) {
+  const std::string completion = board.Context().Services().LevelCompletionPrefabName();
   if (completion.empty()) return false;
   const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(completion);
   const MatchObjectDefinition* win = found ? found->get() : nullptr;
@@ -42,10 +41,10 @@ bool BuildsTowardTheWin(const MatchObjectDefinition& definition) {
 // A currency pickup the wallet can take now: a tap collects it, as a player collects coins lying
 // about (coins and stone are refused while their wallet is full). What the level's win is made of
 // is kept on the board: a player asked for two large stones does not cash in the stones.
-bool PickupToCollect(const DrawnObject& object) {
+bool PickupToCollect(const PlayedBoard& board, const DrawnObject& object) {
   const MatchObjectDefinition* definition = object.Definition();
   const OnTapBehaviorDefinition* tap = definition ? definition->TapBehavior.get() : nullptr;
-  if (!tap || BuildsTowardTheWin(*definition)) return false;
+  if (!tap || BuildsTowardTheWin(board, *definition)) return false;
   const std::string& call = tap->CustomTapFunctionName;
   if (call == "CustomCall_EmblemTapped") return !Currencies::IsFull(CurrencyID::Emblems);
   if (call == "CustomCall_StoneTapped") return !Currencies::IsFull(CurrencyID::Stone);
@@ -76,8 +75,8 @@ bool IsAdjacent(const GridIndex& a, const GridIndex& b) {
   return (dx == 0 && dy == 1) || (dy == 0 && dx == 1);
 }
 
-Cell* CellAt(const GridIndex& at) {
-  const Board* board = GameBoardContext::CurrentBoard();
+Cell* CellAt(const PlayedBoard& played, const GridIndex& at) {
+  const Board* board = played.Played();
   return board ? board->GetCell(at.x, at.y) : nullptr;
 }
 
@@ -87,11 +86,11 @@ bool OffersHarvest(DrawnObject& object) {
 }
 
 // Some edge neighbour's occupant has the object's definition (and is dead, when asked).
-bool HasLikeNeighbour(const DrawnObject& object, bool deadOnly) {
+bool HasLikeNeighbour(const PlayedBoard& board, const DrawnObject& object, bool deadOnly) {
   const std::optional<GridIndex> at = IndexOf(object);
   if (!at) return false;
   for (const GridIndex& next : Neighbours(*at)) {
-    const Cell* cell = CellAt(next);
+    const Cell* cell = CellAt(board, next);
     const DrawnObject* occupant = cell ? cell->Occupant() : nullptr;
     if (occupant && occupant->Definition() == object.Definition() && (!deadOnly || occupant->Dead())) return true;
   }
@@ -155,8 +154,8 @@ Cell* AutoMergeUtility::FindTargetMergeCell(const DrawnObject& a, const DrawnObj
   const std::optional<GridIndex> bt = IndexOf(b);
   if (!at || !bt) return nullptr;
   if (!IsAdjacent(*at, *bt)) return FindJoinedCell(a, b, false);
-  if (!b.Dead()) return CellAt(*bt);
-  if (!a.Dead()) return CellAt(*at);
+  if (!b.Dead()) return CellAt(InUse().hooks.board, *bt);
+  if (!a.Dead()) return CellAt(InUse().hooks.board, *at);
   return FindJoinedCell(a, b, true);
 }
 
@@ -177,7 +176,7 @@ Cell* AutoMergeUtility::FindJoinedCell(const DrawnObject& p, const DrawnObject& 
   }
   std::vector<Cell*> living;
   for (const GridIndex& at : joined) {
-    Cell* cell = CellAt(at);
+    Cell* cell = CellAt(InUse().hooks.board, at);
     if (cell && !cell->Dead()) living.push_back(cell);
   }
   if (living.empty()) return nullptr;
@@ -228,18 +227,18 @@ Cell* AutoMergeUtility::FindAdjacentCell(const DrawnObject& object, const std::f
   const std::optional<GridIndex> at = IndexOf(object);
   if (!at) return nullptr;
   for (const GridIndex& next : Neighbours(*at)) {
-    Cell* cell = CellAt(next);
+    Cell* cell = CellAt(InUse().hooks.board, next);
     if (cell && (!test || test(*cell))) return cell;
   }
   return nullptr;
 }
 
 bool AutoMergeUtility::HasPair(const DrawnObject& object) {
-  return HasLikeNeighbour(object, false);
+  return HasLikeNeighbour(InUse().hooks.board, object, false);
 }
 
 bool AutoMergeUtility::HasDeadPair(const DrawnObject& object) {
-  return HasLikeNeighbour(object, true);
+  return HasLikeNeighbour(InUse().hooks.board, object, true);
 }
 
 // --- Harvests and taps ------------------------------------------------------------------------------
@@ -251,7 +250,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
     if (!dragons || !dragons()) return std::nullopt;
   }
   std::vector<DrawnObject*> found;
-  for (const auto& [definition, objects] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
+  for (const auto& [definition, objects] : InUse().hooks.board.Registries().drawnObjectLists) {
     if (!definition || !definition->RequiresCellPlacement || !definition->Saves || definition->WidthInTiles > 1 ||
         definition->HeightInTiles > 1)
       continue;
@@ -262,8 +261,8 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
       const auto& declined = InUse().declinedTaps;
       if (std::any_of(declined.begin(), declined.end(), [object](const auto& d) { return d.Get() == object; })) continue;
       const bool harvest = allowHarvest && OffersHarvest(*object);
-      const bool tap =
-          allowTap && (object->TapsLeft() > 0 || PickupToCollect(*object)) && (allowPair || !HasPair(*object));
+      const bool tap = allowTap && (object->TapsLeft() > 0 || PickupToCollect(InUse().hooks.board, *object)) &&
+                       (allowPair || !HasPair(*object));
       if (harvest || tap) found.push_back(object);
     }
   }
@@ -294,7 +293,8 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
   }
   if (platform::Engine::Current()) {
     std::vector<DrawnObject*> orbs;
-    for (LootOrb* orb : LootOrb::ActiveOrbs(GameBoardContext::CurrentRegistries())) orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
+    for (LootOrb* orb : LootOrb::ActiveOrbs(hooks.board.Registries()))
+      orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
     if (DrawnObject* object = FirstFloating(orbs, [](const DrawnObject& o) { return o.TapsLeft() > 0; }))
       return ActionData{object, nullptr};
   }
@@ -308,7 +308,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
 
 void AutoMergeUtility::RefreshKeyholes() {
   InUse().keyholes.emplace();
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = InUse().hooks.board.Played();
   platform::Engine* engine = platform::Engine::Current();
   if (!board || !engine) return;
   for (Component_KeyObject* key : Component_KeyObject::ActiveKeys(board->Registries())) {

@@ -15,7 +15,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "core/SceneAttachment.h"
-#include "game/GameBoardContext.h"
 #include "game/MasterObjectMover.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/QVChallengeLevelController.h"
@@ -28,10 +27,6 @@
 
 namespace ashvale {
 namespace {
-
-Board* CurrentBoard() {
-  return GameBoardContext::CurrentBoard();
-}
 
 bool OffersHarvest(DrawnObject& object) {
   const auto& hook = AutoMergeUtility::InstalledHooks().harvestAvailableToUserDirectedDragon;
@@ -124,7 +119,7 @@ std::optional<std::string> AutoMergeUtility::FindMergeOrHarvest() {
 }
 
 bool AutoMergeUtility::LevelIsPlaying() {
-  const BoardServices& services = GameBoardContext::CurrentBoardContext().Services();
+  const BoardServices& services = InUse().hooks.board.Context().Services();
   return services.HasCurrentLevel() && services.IsLevelPlaying();
 }
 
@@ -159,7 +154,7 @@ bool AutoMergeUtility::ReadShownTip() {
 }
 
 bool AutoMergeUtility::SimulationPaused() {
-  return GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused();
+  return InUse().hooks.board.Context().Services().IsSimulationPaused();
 }
 
 // --- The routine ----------------------------------------------------------------------------------
@@ -225,7 +220,7 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
         co_await platform::NextFrame{};
       } else {
         // The cell is cleared first: its occupant goes to the nearest free place.
-        Board* board = CurrentBoard();
+        Board* board = InUse().hooks.board.Played();
         const MatchObjectDefinition* size = occupant->Definition();
         std::optional<MetaCell> free;
         if (board && size)
@@ -255,7 +250,7 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
 // --- Moving an object -----------------------------------------------------------------------------
 
 std::optional<MetaCell> AutoMergeUtility::GetMetaCell(const Cell& cell, const DrawnObject& object) {
-  const Board* board = CurrentBoard();
+  const Board* board = InUse().hooks.board.Played();
   if (!board) return std::nullopt;
   return board->GetMetaCell_CenteredOn(cell.X(), cell.Y(), object, ErrorIfOverNullCell::No);
 }
@@ -384,7 +379,7 @@ void AutoMergeUtility::SetActionType(ActionType type) {
 
 AutoMergeUtility::Groups AutoMergeUtility::FindAllMergeableGroups() {
   Groups groups;
-  for (const auto& [definition, objects] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
+  for (const auto& [definition, objects] : InUse().hooks.board.Registries().drawnObjectLists) {
     if (!definition || !definition->Matchable() || !definition->Draggable || !definition->Saves ||
         !definition->RequiresCellPlacement)
       continue;

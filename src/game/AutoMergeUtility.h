@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ContextSlot.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -61,6 +62,8 @@ class AutoMergeUtility {
     std::function<std::vector<DrawnObject*>()> windCarriedObjects;
     // The level being played is a challenge level [no].
     std::function<bool()> inAChallengeArea;
+    // The board it plays: its objects, cells and services [the game's board in play].
+    PlayedBoard board;
   };
   // The tool's hooks, given once by the game root; the tool reads them as given.
   static void InstallHooks(Hooks hooks) { InUse().hooks = std::move(hooks); }

@@ -340,7 +340,7 @@ bool CameraManager::CheckForDrag() {
   if (InputManager::NGUI_HasPriority()) return false;
   if (!InputManager::InputJustPressed(KeyInputID::MainAction)) return false;
   if (InputManager::IsActiveTouchOverUgui()) return false;
-  if (InputManager::Current().allowDrag) {
+  if (InputManager::DragAllowed()) {
     // A press on an object that can be dragged belongs to the object, unless another one is selected.
     const DrawnObject* pressed = InputManager::ObjectUnderCursor();
     if (pressed && pressed->IsInADraggableState() && MasterObjectMover::MainActionResidesInsideSelectionArea() &&

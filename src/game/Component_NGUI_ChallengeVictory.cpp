@@ -21,7 +21,6 @@
 #include "economy/Currencies.h"
 #include "game/ChallengeDialogPieces.h"
 #include "game/ChallengeLevelDialogs.h"
-#include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/QVChallengeLevelController.h"
@@ -61,16 +60,17 @@ const ChallengeLevelData* CurrentChallenge(const Level** levelOut = nullptr) {
 // One orb holding that many of the reward, into the camp's bring-home rewards. An orb the camp's
 // file cannot take is dropped in the level rather than lost.
 bool GrantRewardOrb(const Level& level, const ChallengeLevelData& challenge, int count) {
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = level.Played().Site();
   std::vector<SaveData_DrawnObject> records;
   for (int i = 0; i < count; ++i) {
     std::optional<SaveData_DrawnObject> record =
         DrawnObject::Create_SaveData(site, challenge.Reward, ItemSource::FromLevel(level.ID()));
     if (record) records.push_back(std::move(*record));
   }
-  DrawnObject* orb = records.empty() ? nullptr
-                                     : Level::CreateLevelLootOrb(records, Component_NGUI_ChallengeVictory::kOrbLabel,
-                                                                 LootOrbSourceID::LevelReward);
+  DrawnObject* orb = records.empty()
+                         ? nullptr
+                         : Level::CreateLevelLootOrb(site, records, Component_NGUI_ChallengeVictory::kOrbLabel,
+                                                     LootOrbSourceID::LevelReward);
   if (!orb) {
     platform::EngineLog::LogError("Challenge victory: no orb could be made of " + challenge.Reward->PrefabName);
     return false;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "board/BoardRegistries.h"
-#include "game/GameBoardContext.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
@@ -34,7 +33,7 @@ void Component_UIButtonEventHandler::GachaButton_Pressed() {
 
 void Component_UIButtonEventHandler::Land2TimedOffer_Pressed() {
   QVAnalyticsHelper::SendStoreFunnelEvent("premium_land_2c", "premium_land_2c", nullptr, -1, "event");
-  const bool complete = GameBoardContext::CurrentRegistries().TotalDragonPower > k_premiumLand2DragonPower;
+  const bool complete = Board.Registries().TotalDragonPower > k_premiumLand2DragonPower;
   PopupManager::Show(std::make_shared<PremiumLandPopupDefinition>(complete, k_premiumLand2Id),
                      PopupAdditionMode::STACK);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 
 namespace ashvale {
@@ -20,6 +21,10 @@ class Component_UIButtonEventHandler final : public platform::Component {
   void BoosterShovel_Pressed();
   void BoosterBomb_Pressed();
   void BoosterSwapper_Pressed();
+
+  // The board whose dragon power the premium land offer reads (the game's board in play unless the
+  // HUD hands another).
+  PlayedBoard Board;
 };
 
 }  // namespace ashvale

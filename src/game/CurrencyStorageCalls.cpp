@@ -12,7 +12,6 @@
 #include "board/data/CustomCallTable.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/Currencies.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -42,7 +41,7 @@ void CurrencyStorageCalls::Created_CurrencyStorage(DrawnObject& storage) {
   if (storage.LoadedFromSave && !storage.DroppedFromInstanceLoot) return;
   // A storage made by a merge or just built says what it stores.
   if (storage.CreatedByMatch || storage.JustBuilt()) {
-    GameBoardContext::CurrentBoardContext().CustomCalls().CreateCurrencyFloatingText(
+    storage.Context().CustomCalls().CreateCurrencyFloatingText(
         storage.DrawnObjectPosition(), definition->Text2(), definition->CurrencyTypeStored, definition->ItemLevel);
   }
   Currencies::UpdateCurrencyCap(definition->CurrencyTypeStored, size);

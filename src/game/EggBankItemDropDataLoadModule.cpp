@@ -1,6 +1,7 @@
 #include "game/EggBankItemDropDataLoadModule.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/AVConsts.h"
 #include "app/AshvaleAppConfig.h"
@@ -14,7 +15,6 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
-#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/eggbank/QVDecisionEggManager.h"
 #include "game/eggbank/QVEggBankManager.h"
@@ -64,12 +64,12 @@ void EggBankItemDropDataLoadModule::FetchRemoteConfig(GameRoot* game) {
   QVEggBankManager::FetchRemoteConfig(sources);
 }
 
-void EggBankItemDropDataLoadModule::InstallCampDuplicates() {
+void EggBankItemDropDataLoadModule::InstallCampDuplicates(PlayedBoard board) {
   // One entry per object of the category standing on the current board.
-  QVDecisionEggManager::SetBoardObjectsOfCategory([](const std::string& category) {
+  QVDecisionEggManager::SetBoardObjectsOfCategory([played = std::move(board)](const std::string& category) {
     std::vector<std::shared_ptr<MatchObjectDefinition>> found;
     const auto* members = MatchObjectDefinition::CategoryObjects.Find(category);
-    const Board* board = GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr;
+    const Board* board = played.Played();
     if (!members || !board) return found;
     for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       const DrawnObject* object = handle.Get();

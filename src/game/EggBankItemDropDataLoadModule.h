@@ -4,6 +4,7 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -26,7 +27,7 @@ class EggBankItemDropDataLoadModule final : public APromiseScriptLoadModule {
   // The configuration chain, with the root's experiments and its update listener (none without a root).
   static void FetchRemoteConfig(GameRoot* game);
   // The decision eggs' camp duplicates: the objects of a category standing on the current board.
-  static void InstallCampDuplicates();
+  static void InstallCampDuplicates(PlayedBoard board);
 
  protected:
   platform::Promise ProtectedRun() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -28,8 +28,8 @@
 namespace ashvale {
 namespace {
 
-const DrawnObject::ObjectList* Spawners() {
-  return GameBoardContext::CurrentRegistries().categoryObjects.Find(CategoryID::ZomblinSpawner);
+const DrawnObject::ObjectList* Spawners(const PlayedBoard& board) {
+  return board.Registries().categoryObjects.Find(CategoryID::ZomblinSpawner);
 }
 
 float FrameSeconds() {
@@ -40,6 +40,10 @@ float FrameSeconds() {
 }  // namespace
 
 EnemyDirector::EnemyDirector() {
+  s_instance = this;
+}
+
+EnemyDirector::EnemyDirector(PlayedBoard board) : m_board(std::move(board)) {
   s_instance = this;
 }
 
@@ -189,9 +193,9 @@ void EnemyDirector::SetUpNextOnslaught() {
 // ---------------------------------------------------------------------------------------------
 // Spawning
 
-std::int32_t EnemyDirector::CurrentSpawnPointItemLevelTotal() {
+std::int32_t EnemyDirector::CurrentSpawnPointItemLevelTotal() const {
   std::int32_t total = 0;
-  if (const DrawnObject::ObjectList* spawners = Spawners()) {
+  if (const DrawnObject::ObjectList* spawners = Spawners(m_board)) {
     for (const auto& handle : *spawners)
       if (const DrawnObject* spawner = handle.Get(); spawner && spawner->Definition())
         total += spawner->Definition()->ItemLevel;
@@ -216,12 +220,12 @@ void EnemyDirector::ForceAnEnemy() {
 
 DrawnObject* EnemyDirector::SpawnAnEnemy() {
   const EnemyScenarioDefinition* scenario = m_scenario ? m_scenario.get() : m_levelScenario.get();
-  Board* board = GameBoardContext::CurrentBoard();
+  Board* board = m_board.Played();
   if (scenario == nullptr || board == nullptr) return nullptr;
 
   std::optional<platform::Vector2> position;
   std::vector<DrawnObject*> caves;
-  if (const DrawnObject::ObjectList* spawners = Spawners())
+  if (const DrawnObject::ObjectList* spawners = Spawners(m_board))
     for (const auto& handle : *spawners)
       if (DrawnObject* spawner = handle.Get()) caves.push_back(spawner);
   if (!caves.empty()) {

@@ -7,6 +7,7 @@
 
 #include "core/RangeF.h"
 #include "core/Timer.h"
+#include "game/PlayedBoard.h"
 #include "game/SaveData_EnemyDirector.h"
 
 namespace ashvale {
@@ -36,6 +37,8 @@ class EnemyDirector {
   static EnemyDirector* Instance() { return s_instance; }
 
   EnemyDirector();
+  // Over the board its enemies come to (the game's board in play by default).
+  explicit EnemyDirector(PlayedBoard board);
   ~EnemyDirector();
   EnemyDirector(const EnemyDirector&) = delete;
   EnemyDirector& operator=(const EnemyDirector&) = delete;
@@ -80,6 +83,7 @@ class EnemyDirector {
   std::int32_t NexusesPlaced() const { return m_nexusesPlaced; }
 
  private:
+  PlayedBoard m_board;
   void TrySetup(Level& level);
   void UpdateNormalSpawns(float dt);
   void UpdateNormalSpawns_InSpawnZone(float dt);
@@ -87,7 +91,7 @@ class EnemyDirector {
   void UpdateOnslaughts(float dt);
   void SetUpNextOnslaught();
   DrawnObject* SpawnAnEnemy();
-  static std::int32_t CurrentSpawnPointItemLevelTotal();
+  std::int32_t CurrentSpawnPointItemLevelTotal() const;
   float TimeTargetGood() const;
 
   static inline EnemyDirector* s_instance = nullptr;

@@ -211,7 +211,8 @@ Game::Game(Boot boot)
                                },
                                [] {
                                  if (Game* game = Instance()) game->ReloadFromSave();
-                               }});
+                               },
+                               m_context->BoardInPlay()});
 }
 
 void Game::UninstallDrawnObjectManager() {
@@ -348,8 +349,9 @@ void Game::Awake() {
                              GameCustomCallServices::SaveNow(thisGame.Get(), reason, newObjects);
                            },
                            [] { return Game::InAwayLevel(); },
-                           [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); }});
-  EggBankItemDropDataLoadModule::InstallCampDuplicates();
+                           [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); },
+                           m_context->BoardInPlay()});
+  EggBankItemDropDataLoadModule::InstallCampDuplicates(m_context->BoardInPlay());
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   GameBillingHooks::Install(*this);
@@ -411,7 +413,7 @@ void Game::Awake() {
   // Late-bound sprite atlases are answered from here on, before any service starts.
   QVSpriteAtlasAllocator::Initialise();
   // Template pictures are made from the board's icons.
-  PrefabSpriteBoardHooks::Install();
+  PrefabSpriteBoardHooks::Install(m_context->BoardInPlay());
   if (!m_boot.startServices) {
     platform::EngineLog::LogError("Game: nothing boots the services; the game stays on the loader screen");
     return;

@@ -7,6 +7,7 @@
 #include "board/DrawnObject.h"
 #include "board/FogGoal.h"
 #include "game/AutoMergeUtility.h"
+#include "game/GameContext.h"
 #include "game/GamePlace.h"
 #include "game/creatures/Being.h"
 #include "game/creatures/Monster.h"
@@ -18,6 +19,7 @@ namespace ashvale {
 
 void GameAutoPlayHooks::Install(GameRoot& root) {
   AutoMergeUtility::Hooks hooks;
+  hooks.board = root.Context().BoardInPlay();
   hooks.inAChallengeArea = [link = root.Link()] { return GamePlace(link.Get()).InAChallengeArea(); };
   hooks.harvestAvailableToUserDirectedDragon = [](DrawnObject& object) {
     return MonsterWorkTargets::Harvest_IsAvailable(object, AutonomyLevelID::UserDirected);

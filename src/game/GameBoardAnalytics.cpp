@@ -14,7 +14,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "core/ErrorReporting.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
@@ -108,7 +107,7 @@ std::optional<AnalyticsItemDefinition> ItemNamed(const std::string& prefabName) 
 
 std::string LevelZone(const GameRoot* root, const DrawnObject& object) {
   const GamePlace place(root);
-  return LevelZoneOf(place.CurrentLevelId(), place.InADragonHouseArea(), GameBoardContext::CurrentBoard(), object);
+  return LevelZoneOf(place.CurrentLevelId(), place.InADragonHouseArea(), object.GetBoard(), object);
 }
 
 std::string LevelZoneOf(const std::string& levelId, bool inDragonHouse, const Board* board, const DrawnObject& object) {

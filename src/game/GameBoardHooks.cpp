@@ -116,6 +116,10 @@ void GameBoardHooks::Install(GameRoot& root) {
   const GameRootLink link = root.Link();
   *BoundRoot() = link;
   MasterObjectMover::Instance().BindRoot(link);
+  MasterObjectMover::Instance().BindBoard(root.Context().BoardInPlay());
+  root.Context().Input().UseBoard(root.Context().BoardInPlay());
+  WindLoot::Hooks().board = root.Context().BoardInPlay();
+  Component_NGUI_BuildMenu::UseBoard(root.Context().BoardInPlay());
   GlobalsSceneHooks hooks;
   // Templates are created through the named-asset lookup (bundles first, then the engine's own).
   hooks.instantiatePrefab = [](std::string_view name, platform::Transform* parent, PrefabCacheUse cache) {

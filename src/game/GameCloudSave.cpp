@@ -18,7 +18,6 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVTaskExtensions.h"
-#include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
 #include "net/QVHelpshiftUtils.h"
 #include "platform/engine/Engine.h"
@@ -36,10 +35,10 @@ T* Registered() {
 
 // The storage the live objects of the category add: the whole part of each definition's strength
 // times its live objects on the current board.
-std::int64_t BoardStorageOfCategory(CategoryID category) {
+std::int64_t BoardStorageOfCategory(const PlayedBoard& board, CategoryID category) {
   const std::string name(CategoryIDName(category));
   if (!MatchObjectDefinition::CategoryObjects.ContainsKey(name)) return 0;
-  const BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  const BoardRegistries& registries = board.Registries();
   std::int64_t total = 0;
   for (const auto& definition : MatchObjectDefinition::CategoryObjects[name]) {
     const auto* objects = registries.drawnObjectLists.Find(BoardRegistries::DefinitionPtr_t(definition));
@@ -80,7 +79,7 @@ void GameCloudSave::Start() {
   services.gameDataLoaded = [] { return s_flags.gameDataLoaded && s_flags.gameDataLoaded(); };
   services.appleSignInEnabled = [] { return AshvaleAppConfig::Settings().EnableAppleSignIn; };
   services.chinaAuthModule = [] { return std::make_shared<ChinaAuthModule>(LoadGameDataParameters{}); };
-  services.boardStorageOfCategory = &BoardStorageOfCategory;
+  services.boardStorageOfCategory = [](CategoryID category) { return BoardStorageOfCategory(s_flags.board, category); };
   services.saveTotals = [] {
     return SaveTotals{LevelDataManager::TotalStarsEarned(), LevelDataManager::GetTotalDragonPowerInAllCamps(),
                       LevelDataManager::GetTotalMoodPointsInAllHouses()};

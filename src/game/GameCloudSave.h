@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "game/PlayedBoard.h"
+
 namespace ashvale {
 
 class QVCloudSaveManager;
@@ -25,6 +27,8 @@ class GameCloudSave {
     std::function<const SaveData_Experiment*(const std::string& experimentId)> experiment;
     // Every game system reloads from the save just installed.
     std::function<void()> reloadFromSave;
+    // The board whose live objects add their storage to the saved totals.
+    PlayedBoard board;
   };
   // The game root's flags the manager reads.
   static void SetGameFlags(GameFlags flags);

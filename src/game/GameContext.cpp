@@ -24,7 +24,9 @@ GameContext::GameContext(Services services)
       m_tips(std::make_unique<TomeTipManager>(std::move(services.tips))),
       m_timedShop(std::make_unique<TimedShopManager>()),
       m_shop(std::make_unique<ShopHooks>(std::move(services.shop))),
-      m_features(std::make_unique<GameFeatureHooks>()) {}
+      m_features(std::make_unique<GameFeatureHooks>()) {
+  m_goals->UseLevels(m_levels.get());
+}
 
 GameContext::GameContext() : m_features(std::make_unique<GameFeatureHooks>()) {}
 
@@ -46,6 +48,7 @@ std::unique_ptr<GameContext> GameContext::AdoptProcessManagers() {
   context->m_tips = ContextSlot<TomeTipManager>::TakeProcess();
   context->m_timedShop = ContextSlot<TimedShopManager>::TakeProcess();
   context->m_shop = ContextSlot<ShopHooks>::TakeProcess();
+  context->m_goals->UseLevels(context->m_levels.get());
   // The features' managers made so far (taking an instance taken above answers none).
   for (const ContextSlots::Entry& entry : ContextSlots::Known()) {
     if (void* instance = entry.take())
@@ -62,6 +65,8 @@ GameContext::~GameContext() {
       part.destroy(part.instance);
   }
   if (!m_adopted) return;
+  // The level table may not go back with the goals (the process may have made another meanwhile).
+  if (m_goals) m_goals->UseLevels(nullptr);
   ContextSlot<Currencies>::ReturnProcess(std::move(m_wallet));
   ContextSlot<LevelDataManager>::ReturnProcess(std::move(m_levels));
   ContextSlot<DragonHouseManager>::ReturnProcess(std::move(m_dragonHouse));

@@ -15,6 +15,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "game/chests/VictoryChestServices.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/PlayedBoard.h"
 #include "game/shop/ShopHooks.h"
 #include "game/shop/TimedShopManager.h"
 #include "game/tips/table/TomeTipManager.h"
@@ -70,6 +71,10 @@ class GameContext {
   ShopHooks& Shop() { return *m_shop; }
   // What the root asks of the features above the game, each set filled by its feature's Install.
   GameFeatureHooks& Features() { return *m_features; }
+  // The board the game plays, as the managers and features are handed it (the game's own board
+  // context unless a test gives one of its own).
+  const PlayedBoard& BoardInPlay() const { return m_boardInPlay; }
+  void SetBoardInPlay(PlayedBoard board) { m_boardInPlay = std::move(board); }
   // What the settings screens of the root are made with; none before the root has woken.
   const std::shared_ptr<const SettingsServices>& Settings() const { return m_settings; }
   void SetSettings(std::shared_ptr<const SettingsServices> settings) { m_settings = std::move(settings); }
@@ -142,6 +147,7 @@ class GameContext {
   std::unique_ptr<ShopHooks> m_shop;
   std::unique_ptr<GameFeatureHooks> m_features;
   std::shared_ptr<const SettingsServices> m_settings;
+  PlayedBoard m_boardInPlay;
   std::vector<Part> m_parts;
   // The innermost use of this context while one lasts, and the latest use of any context.
   Use* m_inUse = nullptr;

@@ -246,6 +246,7 @@ void GameLevelBoardServices::InstallGoalLevelHooks(const GameRootLink& root) {
     const std::optional<LiveEventInfo> event = game->LiveEvents().currentEvent();
     return event ? std::optional<std::string>(event->EventName) : std::nullopt;
   };
+  if (GameRoot* game = root.Get()) hooks.board = game->Context().BoardInPlay();
   GoalManager::InstallLevelHooks(std::move(hooks));
 }
 

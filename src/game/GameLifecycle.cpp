@@ -17,7 +17,7 @@
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameCloudSave.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -69,7 +69,7 @@ void Game::OnApplicationPause(bool paused) {
   // The device clock may have moved while the app was away: measure the server offset again.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
   // Sleeps went on while the app was away: the homes catch up.
-  MonsterHomeManager::Application_UnSuspended(GameBoardContext::CurrentRegistries(),
+  MonsterHomeManager::Application_UnSuspended(m_context->BoardInPlay().Registries(),
                                               s_gameState == GameStateID::InFriendCamp);
 }
 

@@ -74,12 +74,12 @@ std::optional<std::vector<SleepingHomeState>> DragonHomes() {
   return homes;
 }
 
-std::optional<DragonHouseState> DragonHouse() {
+std::optional<DragonHouseState> DragonHouse(const DragonHouseManager& house) {
   if (!DragonHouseManager::IsLoaded()) return std::nullopt;
   DragonHouseState state;
   state.mayhemActive = DragonHouseManager::IsMayhemActive();
   state.mayhemSecondsRemaining = state.mayhemActive ? DragonHouseManager::GetMayhemSecondsRemaining() : 0;
-  state.bunniesWaitingToRespawn = DragonHouseManager::Current().bunniesWaitingToRespawn;
+  state.bunniesWaitingToRespawn = house.bunniesWaitingToRespawn;
   state.secondsUntilNextBunnySpawn =
       state.bunniesWaitingToRespawn ? DragonHouseManager::GetSecondsUntilNextDustBunnySpawn() : 0;
   return state;
@@ -100,7 +100,10 @@ std::unique_ptr<QVNotifications> GameNotifications::Make(const GameRootLink& roo
   sources.experiment = &Experiment;
   sources.localise = [](const std::string& term) { return ScriptLocalization::Get(term); };
   sources.chalices = &Chalices;
-  sources.dragonHouse = &DragonHouse;
+  sources.dragonHouse = [root]() -> std::optional<DragonHouseState> {
+    GameRoot* game = root.Get();
+    return game ? DragonHouse(game->Context().DragonHouse()) : std::nullopt;
+  };
   sources.dragonHomes = &DragonHomes;
   sources.dailyStreak = [root]() -> std::optional<DailyStreakState> {
     GameRoot* game = root.Get();

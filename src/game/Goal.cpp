@@ -15,7 +15,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
-#include "game/GameBoardContext.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -132,7 +131,7 @@ void Goal::UpdateCountText() {
 
 BaseFogArea* Goal::FogArea() const {
   if (FogGroup == FogGroupID::NONE) return nullptr;
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = m_hooks != nullptr && m_hooks->board ? m_hooks->board().Played() : nullptr;
   if (!board) return nullptr;
   const bool relic = FogGroup >= FogGroupID::Relic_Fog_A && FogGroup <= FogGroupID::Relic_Fog_Z3;
   const FogMap* map = relic ? board->GetRelicFogMap() : board->GetFogMap();
@@ -238,8 +237,10 @@ void Goal::DropReward() {
   const std::string reward = GetNormalRewardPrefab();
   if (reward.empty()) return;
   static constexpr std::string_view k_impactParticles = "ParticleRoot_EarthImpact";
-  DrawnObject* dropped = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), reward, ItemSource::FromGoal(LocalID), k_impactParticles,
-                                                       DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes);
+  if (m_hooks == nullptr || !m_hooks->board) return;
+  DrawnObject* dropped =
+      DrawnObject::CreateInFreeCell(m_hooks->board().Site(), reward, ItemSource::FromGoal(LocalID), k_impactParticles,
+                                    DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes);
   if (!dropped) return;
   AudioManager::PlayAt(SoundClipId::SFX_StarImpact, &dropped->gameObject(), dropped->transform().position());
 }

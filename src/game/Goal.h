@@ -16,6 +16,7 @@
 #include "core/EnumMember.h"
 #include "core/SystemEventType.h"
 #include "game/GameActionTypeID.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -42,6 +43,8 @@ struct GoalHooks {
   std::function<void()> homeStarGoalDone;
   // A star goal's analytics step: "completed", "skipped" or "rewarded_skip".
   std::function<void(const Goal&, const std::string& step)> starGoalStep;
+  // The board of the level being played: its fog maps, and where a goal's reward drops.
+  std::function<PlayedBoard()> board;
 };
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.

@@ -13,7 +13,6 @@
 #include "core/ErrorReporting.h"
 #include "core/SheetTextUtils.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
 #include "game/LevelDataManager.h"
@@ -73,6 +72,7 @@ const GoalHooks& HubGoalHooks() {
             }
             QVAnalyticsHelper::SendQuestEvent(levelId, goal.LocalID, step);
           },
+      .board = [] { return Hooks().board; },
   };
   return s_goalHooks;
 }
@@ -124,10 +124,10 @@ std::int32_t CountPresent(const DrawnObject::ObjectList* list) {
   return static_cast<std::int32_t>(std::count_if(list->begin(), list->end(), IsPresent));
 }
 
-const DrawnObject::ObjectList* ListOfTemplate(const std::string& prefabName) {
+const DrawnObject::ObjectList* ListOfTemplate(const BoardRegistries& registries, const std::string& prefabName) {
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefabName);
   if (definition == nullptr || !*definition) return nullptr;
-  return GameBoardContext::CurrentRegistries().drawnObjectLists.Find(DrawnObject::DefinitionPtr_t(*definition));
+  return registries.drawnObjectLists.Find(DrawnObject::DefinitionPtr_t(*definition));
 }
 
 const char* BoolText(bool value) {
@@ -143,7 +143,7 @@ void ForEachOpen(const LevelData::GoalList* goals, const auto& action) {
   }
 }
 
-void Detach(Goal& goal) {
+void Detach(LevelDataManager& levels, Goal& goal) {
   Goal::Attachment attachment = std::exchange(goal.m_attachment, {});
   const std::shared_ptr<LevelData> level = attachment.level.lock();
   if (!level) return;  // the level table was rebuilt: the old lists and totals are gone with it
@@ -160,8 +160,8 @@ void Detach(Goal& goal) {
     if (const auto* byId = level->AllGoalsIDMap->Find(goal.LocalID); byId != nullptr && byId->get() == &goal)
       level->AllGoalsIDMap->Remove(goal.LocalID);
   }
-  if (attachment.stars == Goal::Attachment::Stars::Level) --LevelDataManager::Current().TotalLevelStarsPossible;
-  if (attachment.stars == Goal::Attachment::Stars::Home) --LevelDataManager::Current().TotalHomeStarsPossible;
+  if (attachment.stars == Goal::Attachment::Stars::Level) --levels.TotalLevelStarsPossible;
+  if (attachment.stars == Goal::Attachment::Stars::Home) --levels.TotalHomeStarsPossible;
 }
 
 void ReportEventGoalError(const std::string& name, const std::string& message, const std::string& levelId,
@@ -174,6 +174,10 @@ void ReportEventGoalError(const std::string& name, const std::string& message, c
 // --- Hooks and start-up ----------------------------------------------------------------------
 
 GoalManager::GoalManager(GoalLevelHooks hooks) { m_locals.Get<GoalLevelHooks>() = std::move(hooks); }
+
+LevelDataManager& GoalManager::Levels() {
+  return m_levels ? *m_levels : LevelDataManager::Current();
+}
 
 void GoalManager::InstallLevelHooks(GoalLevelHooks hooks) {
   Hooks() = std::move(hooks);
@@ -250,7 +254,7 @@ GoalLoadResult GoalManager::LoadSheet(const ExcelTextDataObject& sheet) {
 bool GoalManager::LoadRowData(const ExcelRowData& row) {
   const std::string levelId = TextAt(row, LevelIdColumn);
   if (levelId.empty()) return false;
-  const auto* found = LevelDataManager::Current().LevelData.Find(levelId);
+  const auto* found = Current().Levels().LevelData.Find(levelId);
   if (found == nullptr || !*found) return false;
   const std::shared_ptr<LevelData> level = *found;
 
@@ -287,14 +291,14 @@ void GoalManager::AddGoalToLevelData(const std::shared_ptr<Goal>& goal, LevelDat
     if (goal->ChainID == GoalChainID::NONE) return;
     level.AddChainGoal(goal);
     if (level.GoalsCountTowardsTotalPossibleStars()) {
-      ++LevelDataManager::Current().TotalHomeStarsPossible;
+      ++Current().Levels().TotalHomeStarsPossible;
       goal->m_attachment.stars = Goal::Attachment::Stars::Home;
     }
     return;
   }
   if (goal->ChainID != GoalChainID::NONE) return;
   level.ActiveStarGoals.push_back(goal);
-  ++LevelDataManager::Current().TotalLevelStarsPossible;
+  ++Current().Levels().TotalLevelStarsPossible;
   goal->m_attachment.stars = Goal::Attachment::Stars::Level;
 }
 
@@ -318,7 +322,7 @@ bool GoalManager::AddEventGoalDefinition(const std::string& baseLevelId, const s
   // leaves one set of goals and counts them once.
   std::erase_if(Current().AllGoals, [&levelId](const std::shared_ptr<Goal>& goal) {
     if (!goal || goal->LevelID != levelId) return false;
-    Detach(*goal);
+    Detach(Current().Levels(), *goal);
     return true;
   });
   for (const ExcelRowData* row : rows) {
@@ -336,7 +340,7 @@ bool GoalManager::AddEventGoalDefinition(const std::string& baseLevelId, const s
 
 void GoalManager::ClearAllGoals() {
   for (const auto& goal : Current().AllGoals)
-    if (goal) Detach(*goal);
+    if (goal) Detach(Current().Levels(), *goal);
   Current().AllGoals.clear();
 }
 
@@ -424,7 +428,7 @@ void GoalManager::HealLandCell() {
 }
 
 void GoalManager::HaveHealedLandTotal(const LevelData::GoalList& goals) {
-  Board* board = GameBoardContext::CurrentBoard();
+  Board* board = Hooks().board.Played();
   if (board == nullptr) return;
   const auto living = static_cast<std::int32_t>(board->LivingCells().size());
   ForEachOpen(&goals, [&](Goal& goal) {
@@ -466,25 +470,27 @@ void GoalManager::ZomblinKilled() {
 void GoalManager::HaveObjects(DrawnObject& created) {
   if (!ProgressAllowed()) return;
   LevelData::GoalList* stars = StarGoals();
+  const BoardRegistries& registries = Hooks().board.Registries();
   ForEachOpen(stars, [&](Goal& goal) {
     if (goal.GoalType != GameActionTypeID::Have || goal.PrefabName != created.PrefabName()) return;
-    goal.SetSatisfactionCount(CountPresent(GameBoardContext::CurrentRegistries().drawnObjectLists.Find(created.DefinitionPtr())));
+    goal.SetSatisfactionCount(CountPresent(registries.drawnObjectLists.Find(created.DefinitionPtr())));
   });
   ForEachOpen(stars, [&](Goal& goal) {
     if (goal.GoalType != GameActionTypeID::Have || goal.TargetCategory == CategoryID::NONE ||
         !created.HasCategory(goal.TargetCategory))
       return;
-    if (const auto* list = GameBoardContext::CurrentRegistries().categoryObjects.Find(goal.TargetCategory))
+    if (const auto* list = registries.categoryObjects.Find(goal.TargetCategory))
       goal.SetSatisfactionCount(CountPresent(list));
   });
 }
 
 void GoalManager::HomeLoaded_RefreshHaveObjectGoals() {
-  ForEachOpen(StarGoals(), [](Goal& goal) {
+  const BoardRegistries& registries = Hooks().board.Registries();
+  ForEachOpen(StarGoals(), [&registries](Goal& goal) {
     if (goal.GoalType != GameActionTypeID::Have) return;
     const DrawnObject::ObjectList* list = goal.TargetCategory == CategoryID::NONE
-                                              ? ListOfTemplate(goal.PrefabName)
-                                              : GameBoardContext::CurrentRegistries().categoryObjects.Find(goal.TargetCategory);
+                                              ? ListOfTemplate(registries, goal.PrefabName)
+                                              : registries.categoryObjects.Find(goal.TargetCategory);
     if (list != nullptr) goal.SetSatisfactionCount(CountPresent(list));
   });
 }
@@ -522,13 +528,14 @@ void GoalManager::CheckForLevelCompletion(const std::vector<platform::Handle<Dra
 void GoalManager::DragonPowerChanged() {
   if (!ProgressAllowed()) return;
   const LevelData::GoalList fog = FogGoals();
-  ForEachOpen(&fog, [](Goal& goal) {
+  const BoardRegistries& registries = Hooks().board.Registries();
+  ForEachOpen(&fog, [&registries](Goal& goal) {
     switch (goal.GoalType) {
       case GameActionTypeID::DragonPower:
       case GameActionTypeID::PremiumLand:
       case GameActionTypeID::PremiumLand2:
       case GameActionTypeID::PremiumLand3:
-        goal.SetSatisfactionCount(GameBoardContext::CurrentRegistries().TotalDragonPower);
+        goal.SetSatisfactionCount(registries.TotalDragonPower);
         break;
       default:
         break;

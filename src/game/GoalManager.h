@@ -23,6 +23,7 @@
 namespace ashvale {
 
 class DrawnObject;
+class LevelDataManager;
 
 // What the goals need of the level being played. The level flow installs these; until it does,
 // no level is current and every entry point that needs one does nothing.
@@ -43,6 +44,8 @@ struct GoalLevelHooks {
   std::function<SystemEventManager<SystemEventType>*()> eventBus;
   // The name of the live event being played; none without one.
   std::function<std::optional<std::string>()> currentEventName;
+  // The board of the current level: its cells, its objects and the goals' reward drops.
+  PlayedBoard board;
 };
 
 // The outcome of loading the goal sheet.
@@ -186,6 +189,13 @@ class GoalManager {
 
  public:
   ContextLocals& Locals() { return m_locals; }
+  // The level table the goals attach to and count the possible stars in: the one its game context
+  // hands it (UseLevels; none when it goes back to the process), else the table the calls reach.
+  void UseLevels(LevelDataManager* levels) { m_levels = levels; }
+  LevelDataManager& Levels();
+
+ private:
+  LevelDataManager* m_levels = nullptr;
 };
 
 // A second fog goal for a fog group of one level: the goal load fails.

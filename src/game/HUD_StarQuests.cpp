@@ -7,6 +7,7 @@
 #include "core/SceneAttachment.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
+#include "game/GameContext.h"
 #include "game/GamePlace.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
@@ -19,6 +20,12 @@ namespace {
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
+// The goals of the root's context; none without a root.
+const GoalManager* RootGoals(const GameRootLink& root) {
+  GameRoot* game = root.Get();
+  return game ? &game->Context().Goals() : nullptr;
+}
+
 bool CurrentLevelIsWon(const GameRootLink& root) {
   const Level* level = GamePlace(root.Get()).CurrentLevel();
   return level && level->State() == LevelStateID::Complete;
@@ -30,10 +37,11 @@ void RaiseEvent(const GameRootLink& root, SystemEventType type, BoxedValue data 
 
 }  // namespace
 
-std::shared_ptr<Goal> ShareGoal(const Goal* goal) {
+std::shared_ptr<Goal> ShareGoal(const GoalManager* goals, const Goal* goal) {
   if (!goal) return nullptr;
-  for (const auto& held : GoalManager::Current().AllGoals)
-    if (held.get() == goal) return held;
+  if (goals)
+    for (const auto& held : goals->AllGoals)
+      if (held.get() == goal) return held;
   if (const LevelData::GoalList* stars = GoalManager::StarGoals()) {
     for (const auto& held : *stars)
       if (held.get() == goal) return held;
@@ -211,14 +219,14 @@ void HUD_StarQuests::OnStarQuestProgress(SystemEvent event) {
   if (!payload) return;
   HUD_StarQuestItem* item = Item(payload->goalIndex);
   if (!item || !payload->goal || payload->goal->GoalType == GameActionTypeID::Score) return;
-  item->PlayProgressFeedback(ShareGoal(payload->goal));
+  item->PlayProgressFeedback(ShareGoal(RootGoals(Root), payload->goal));
 }
 
 void HUD_StarQuests::OnStarQuestComplete(SystemEvent event) {
   const auto* payload = event.Data.As<SystemEventsDataModels::StarQuestComplete>();
   if (!payload) return;
   if (HUD_StarQuestItem* item = Item(payload->goalIndex))
-    item->PlayCompleteFeedback(ShareGoal(payload->goal), payload->feedbackDelay);
+    item->PlayCompleteFeedback(ShareGoal(RootGoals(Root), payload->goal), payload->feedbackDelay);
 }
 
 void HUD_StarQuests::ToggleGoalInfoPanel(std::int32_t index) {

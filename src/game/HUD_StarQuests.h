@@ -20,6 +20,7 @@ namespace ashvale {
 
 class Component_NGUI_StarQuestInfoPanel;
 class Goal;
+class GoalManager;
 
 // The small count popup of a goal button: "count" with the in-progress or the completed caption,
 // faded in by its transition.
@@ -129,8 +130,9 @@ class HUD_StarQuests final : public platform::Component {
   static inline platform::Handle<HUD_StarQuests> s_instance;
 };
 
-// The shared owner of a goal the events name by pointer: the goal as the goal manager holds it, or
-// none once it was dropped (a feedback routine then keeps its own reference).
-std::shared_ptr<Goal> ShareGoal(const Goal* goal);
+// The shared owner of a goal the events name by pointer: the goal as the goal manager (none: only
+// the current star goals) holds it, or none once it was dropped (a feedback routine then keeps its
+// own reference).
+std::shared_ptr<Goal> ShareGoal(const GoalManager* goals, const Goal* goal);
 
 }  // namespace ashvale

@@ -13,7 +13,6 @@
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
 #include "net/Logger.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -252,7 +251,7 @@ void HintController::SetBoard(Board& board) {
 
 Board* HintController::HintedBoard() const {
   if (Board* board = m_board.Get()) return board;
-  return GameBoardContext::CurrentBoard();
+  return m_inPlay.Played();
 }
 
 void HintController::CollectHints() const {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/IntCoordinate2D.h"
 #include "board/data/CategoryID.h"
 #include "game/GameActionTypeID.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -96,6 +98,8 @@ class HintController final : public platform::Component {
 
   // The board whose objects the hints are about (none: the board the game plays).
   void SetBoard(Board& board);
+  // The board the game plays, as the level scene hands it (the game's own unless it hands another).
+  void SetBoardInPlay(PlayedBoard board) { m_inPlay = std::move(board); }
 
   // Clears the hints and starts the sequence again from its first wait.
   void RestartHint();
@@ -123,6 +127,7 @@ class HintController final : public platform::Component {
  private:
   Board* HintedBoard() const;
   platform::Handle<Board> m_board;
+  PlayedBoard m_inPlay;
 
   // A hand or copy made for a hint, with the look it was made with.
   struct Shown {

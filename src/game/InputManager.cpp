@@ -1,4 +1,3 @@
-#include "game/GameBoardContext.h"
 #include "game/InputManager.h"
 
 #include <algorithm>
@@ -190,7 +189,7 @@ void InputManager::ZoomSkipped() {
 
 DrawnObject* InputManager::ObjectUnderCursor() {
   if (!Current().m_objectUnderCursorSet) {
-    Current().m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(GameBoardContext::CurrentBoard(), static_cast<float>(MouseFingerX()),
+    Current().m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(Current().m_board.Played(), static_cast<float>(MouseFingerX()),
                                                                      static_cast<float>(MouseFingerY()));
     Current().m_objectUnderCursorSet = true;
   }
@@ -207,7 +206,7 @@ platform::GameObject* InputManager::GameObjectUnderCursor() {
 }
 
 Cell* InputManager::CellUnderCursor() {
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = Current().m_board.Played();
   if (!board) return nullptr;
   const platform::Vector3 world = MouseFingerPositionWorldSpace();
   return board->GetCell(world.x, world.y);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/ContextSlot.h"
 #include "core/Timer.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -51,6 +53,13 @@ class InputManager {
   bool allowDrag = true;
   // Suppresses all zoom input (a cinematic sets it while it plays).
   bool IsZoomDisabled = false;
+  // The same of the manager the calls reach.
+  static bool DragAllowed() { return Current().allowDrag; }
+  static void SetZoomDisabled(bool disabled) { Current().IsZoomDisabled = disabled; }
+
+  // The board whose objects and cells the pointer's hit tests find (the game's board in play unless
+  // the root hands another).
+  void UseBoard(PlayedBoard board) { m_board = std::move(board); }
 
   // --- The pointer ---
   // Touch 0 when there is a touch, else the mouse; whole pixels, truncated toward zero.
@@ -147,6 +156,7 @@ class InputManager {
   static void DEBUG_LogInput(InputID id);
 
  private:
+  PlayedBoard m_board;
   static platform::Input* EngineInput();
   static void UpdateGameObjectTaps_Main();
   static void ClearTapState();

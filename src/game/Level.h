@@ -16,6 +16,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "game/LevelStatus.h"
+#include "game/PlayedBoard.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "game/WindLoot.h"
@@ -231,6 +232,9 @@ class Level : public LevelStatus {
   // Level loot orbs: the shared way features put a reward orb of saved objects onto the board.
   // An orb holding the records (1.5 times its resting size, labelled with the term, a level
   // reward), not yet dropped; none when no orb can be made.
+  static DrawnObject* CreateLevelLootOrb(const BoardSite& site, const std::vector<SaveData_DrawnObject>& loadedObjs,
+                                         std::string_view label, LootOrbSourceID lootOrbSource);
+  // The same on the game's board in play.
   static DrawnObject* CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& loadedObjs, std::string_view label,
                                          LootOrbSourceID lootOrbSource);
   // The same with each record marked as a new item from a loot orb.
@@ -242,7 +246,7 @@ class Level : public LevelStatus {
   static void AttachRewardOrbParticles(DrawnObject& orb);
   // Labelled orbs come back as they were saved; every other record goes, in order, into one new
   // orb of level rewards. Each is dropped.
-  static void BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs);
+  static void BringHomeItems_Drop(const BoardSite& site, std::vector<SaveData_DrawnObject> loadedObjs);
   // Drops the rewards waiting in this level's bring-home file (not cleared here: the level's saves
   // clear it). Whether there were any.
   bool BringHomeItems_CheckForAndDrop();
@@ -252,6 +256,8 @@ class Level : public LevelStatus {
   bool Update_Instant_UnSummonAll();
 
   Board* GetBoard() const { return m_board; }
+  // The board the game plays, as the level was handed it by its root (the game's own without one).
+  const PlayedBoard& Played() const { return m_played; }
   // The game root the level was built for; none for a level built without one.
   GameRoot* Root() const { return m_root; }
   // What the level asks of the features around it: the root's hook table (none without a root).
@@ -305,6 +311,7 @@ class Level : public LevelStatus {
   // The saved records of features outside this build, written back unchanged.
   SaveData_Level m_carried;
   Board* m_board = nullptr;
+  PlayedBoard m_played;
   // The bring-home rewards were dropped when the level opened; its timed saves clear their file.
   bool m_droppedBringHome = false;
   std::shared_ptr<BoardLevel> m_boardView;

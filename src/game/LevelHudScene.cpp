@@ -11,6 +11,7 @@
 #include "economy/Component_EnergyAppointment.h"
 #include "economy/Currencies.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
+#include "game/GameContext.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Component_NGUI_ChallengeVictory.h"
@@ -299,7 +300,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Services = GameInLevelHudServices(root);
   handler->hudContainer = hud;
   // What the level screen's egg bank, gacha and premium land buttons call.
-  hud->AddComponent<Component_UIButtonEventHandler>();
+  auto* buttons = hud->AddComponent<Component_UIButtonEventHandler>();
+  if (GameRoot* game = root.Get()) buttons->Board = game->Context().BoardInPlay();
   handler->LevelTimer = BuildLevelTimer(engine, *hud);
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
   Component_NGUI_BringHomeMenu::BuildWidgets(*hud, [self = platform::Handle<InLevel_UIEventHandler>(handler)] {

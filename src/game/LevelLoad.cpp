@@ -18,7 +18,7 @@
 #include "game/CameraManager.h"
 #include "game/EnemyDirector.h"
 #include "game/GameBoardHooks.h"
-#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -79,9 +79,10 @@ Level::Level(GameRoot* root, std::string name, LevelData* data)
     : m_root(root),
       m_id(std::move(name)),
       m_data(data),
+      m_played(root ? root->Context().BoardInPlay() : PlayedBoard()),
       m_win(std::make_unique<LevelWinSequence>()),
       m_defeat(std::make_unique<LevelDefeatSequence>()),
-      m_director(std::make_unique<EnemyDirector>()) {
+      m_director(std::make_unique<EnemyDirector>(m_played)) {
   // Every level starts the sequential sound bundles from their first clip.
   AudioManager::ResetSequentialPlayIndicesForAllBundles();
 }
@@ -214,7 +215,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
 
   platform::Engine* engine = platform::Engine::Current();
   // A board the level's lists still name (the context's) is built again; else a new one.
-  Board* board = boardContext ? boardContext->Registries().board.Get() : GameBoardContext::CurrentBoard();
+  Board* board = boardContext ? boardContext->Registries().board.Get() : m_played.Played();
   if (!board) {
     if (!engine) throw std::runtime_error("there is no engine to build the board in");
     board = engine->CreateGameObject("Board")->AddComponent<Board>();

@@ -55,7 +55,12 @@ std::string Join(const std::vector<std::string>& names) {
 
 DrawnObject* Level::CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& loadedObjs, std::string_view label,
                                        LootOrbSourceID lootOrbSource) {
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), loadedObjs, lootOrbSource);
+  return CreateLevelLootOrb(GameBoardContext::CurrentSite(), loadedObjs, label, lootOrbSource);
+}
+
+DrawnObject* Level::CreateLevelLootOrb(const BoardSite& site, const std::vector<SaveData_DrawnObject>& loadedObjs,
+                                       std::string_view label, LootOrbSourceID lootOrbSource) {
+  LootOrb* orb = LootOrb::Create(site, loadedObjs, lootOrbSource);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return nullptr;
   object->ScaleRestingScale(1.5f);
@@ -89,7 +94,7 @@ void Level::DropLevelLootOrb(DrawnObject& orb) {
   ObjectPlacement::SwoopDropToMetaCell(orb, *nearest, orb.Position2D());
 }
 
-void Level::BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs) {
+void Level::BringHomeItems_Drop(const BoardSite& site, std::vector<SaveData_DrawnObject> loadedObjs) {
   std::vector<SaveData_DrawnObject> loose;
   for (SaveData_DrawnObject& record : loadedObjs) {
     if (!record.m_exists_objectLabelComponent) {
@@ -98,7 +103,7 @@ void Level::BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs) {
     }
     // An orb saved with its label comes back as it was.
     DrawnObject* restored =
-        DrawnObject::LoadFromSave_Entity(GameBoardContext::CurrentSite(), &record, DrawnObject::FromInstanceLoot::No);
+        DrawnObject::LoadFromSave_Entity(site, &record, DrawnObject::FromInstanceLoot::No);
     if (restored) {
       DropLevelLootOrb(*restored);
     } else {
@@ -107,7 +112,7 @@ void Level::BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs) {
     }
   }
   if (loose.empty()) return;
-  if (DrawnObject* orb = CreateLevelLootOrb(loose, kLevelRewardsLabel, LootOrbSourceID::LevelReward)) {
+  if (DrawnObject* orb = CreateLevelLootOrb(site, loose, kLevelRewardsLabel, LootOrbSourceID::LevelReward)) {
     DropLevelLootOrb(*orb);
   } else {
     platform::EngineLog::LogError("Level: the bring-home rewards (" + std::to_string(loose.size()) +
@@ -123,7 +128,7 @@ bool Level::BringHomeItems_CheckForAndDrop() {
   std::vector<SaveData_DrawnObject> objects = *bringHome->m_drawnObjectsData;
   platform::EngineLog::Log("Level " + m_id + ": dropping " + std::to_string(objects.size()) +
                            " bring-home rewards");
-  BringHomeItems_Drop(std::move(objects));
+  BringHomeItems_Drop(m_played.Site(), std::move(objects));
   if (IsAHomeArea()) {
     // The camp has its rewards: the world map's loot button counts none until the next win.
     Component_NGUI_LevelLootWorldButton::ClearLevelLootCount();

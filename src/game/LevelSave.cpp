@@ -9,7 +9,6 @@
 #include "board/DrawnObject.h"
 #include "game/CameraManager.h"
 #include "game/EnemyDirector.h"
-#include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelGoalRecords.h"
@@ -76,7 +75,7 @@ std::shared_ptr<SaveData_HomeStats> Level::GetHomeStatsSaveDataObject() const {
   if (!m_data || !m_data->IsAHomeArea) return nullptr;
   if (!m_data->HomeStats) m_data->HomeStats.emplace();
   SaveData_HomeStats& stats = *m_data->HomeStats;
-  stats.m_dragonPower = (m_board ? m_board->Registries() : GameBoardContext::CurrentRegistries()).TotalDragonPower;
+  stats.m_dragonPower = (m_board ? m_board->Registries() : m_played.Registries()).TotalDragonPower;
   // The house total as last counted (held in memory only).
   stats.m_moodPoints = DragonHouseManager::ActiveMoodPoints();
   if (m_board) m_board->SetLandHealthStats(stats.m_unhealedLand, stats.m_healedLand, stats.m_fogTilesLeft);

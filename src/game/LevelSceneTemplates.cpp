@@ -28,6 +28,7 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "game/BoardObjectIdles.h"
 #include "game/CameraManager.h"
+#include "game/GameContext.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/HintController.h"
 #include "game/InWorldLabelTemplates.h"
@@ -234,7 +235,8 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine, const GameRo
   cameraManager->m_shakeHandler =
       engine.CreateGameObject("ShakeWatcher", &camera->transform())->AddComponent<Component_ShakeWatcher>();
   LevelHudScene::Build(engine, root);
-  engine.CreateGameObject("HintController")->AddComponent<HintController>();
+  auto* hints = engine.CreateGameObject("HintController")->AddComponent<HintController>();
+  if (GameRoot* game = root.Get()) hints->SetBoardInPlay(game->Context().BoardInPlay());
   FloatingTextManager::CreateIn(engine);
   // The background behind the board, and the background particles by kind of level.
   platform::GameObject* background = engine.CreateGameObject("Level Background");

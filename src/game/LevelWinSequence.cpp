@@ -19,7 +19,6 @@
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "economy/LootTable.h"
-#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -479,7 +478,7 @@ void LevelWinSequence::LockInAnyProgressRewards(Level& level) {
   const std::string reward = data.GetProgressRewardPrefabName();
   const std::shared_ptr<MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[reward];
   const std::optional<SaveData_DrawnObject> record =
-      definition ? DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition, ItemSource::FromLevel(level.ID()))
+      definition ? DrawnObject::Create_SaveData(level.Played().Site(), definition, ItemSource::FromLevel(level.ID()))
                  : std::nullopt;
   if (!record) {
     // Not counted as collected, so the next win earns it again instead of the reward being lost.

@@ -10,7 +10,6 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraDragState.h"
 #include "game/CloudIsleHooks.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
@@ -103,7 +102,7 @@ bool MasterObjectMover::MainActionDownInsideSelectionArea() {
 
 void MasterObjectMover::LateUpdate_PlayingState() {
   InputManager::UpdateTouches();
-  if (InputManager::Current().allowDrag) Instance().LateUpdate_Custom();
+  if (InputManager::DragAllowed()) Instance().LateUpdate_Custom();
   InputManager::UpdateGameObjectTaps();
 }
 
@@ -119,7 +118,7 @@ void MasterObjectMover::LateUpdate_Custom() {
     if (!InputManager::MainActionDown()) m_ignoringInputUntilMouseUp = false;
     return;
   }
-  if (GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused()) return;
+  if (m_board.Context().Services().IsSimulationPaused()) return;
   const CameraDragState* camera = CameraDragState::Active();
   if ((camera && camera->BeingDragged()) || InputManager::FingerCount() > 1) {
     m_playerRecentlyDraggedOrScaled = true;

@@ -5,6 +5,7 @@
 #include "board/IDragAndDropDriver.h"
 #include "core/Timer.h"
 #include "game/GameRoot.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -53,6 +54,8 @@ class MasterObjectMover final : public IDragAndDropDriver {
   // The game root whose level the driver plays in (where the player is decides the dead-land meter);
   // bound by the root when it installs the board hooks.
   void BindRoot(GameRootLink root) { m_root = std::move(root); }
+  // The board whose objects it moves (the game's board in play unless the root hands another).
+  void BindBoard(PlayedBoard board) { m_board = std::move(board); }
 
   // The level's late input pass: the touches, the driver's step (while InputManager::allowDrag),
   // the taps on scene objects.
@@ -85,6 +88,7 @@ class MasterObjectMover final : public IDragAndDropDriver {
 
  private:
   GameRootLink m_root;
+  PlayedBoard m_board;
   MasterObjectMover();
 
   void LateUpdate_None();

@@ -1,12 +1,12 @@
 #include "game/PrefabSpriteBoardHooks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/IPrefabDB.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "game/GameBoardContext.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -18,9 +18,9 @@ std::string PrefabSpriteBoardHooks::DragonBasePrefabNameFor(std::string_view def
   return Monster::GetDragonBasePrefabNameFor(definition.get());
 }
 
-void PrefabSpriteBoardHooks::Install() {
+void PrefabSpriteBoardHooks::Install(PlayedBoard board) {
   PrefabSpriteHooks& hooks = PrefabSpriteHooks::Installed();
-  hooks.createIcon = [](std::string_view name, PrefabSpriteHooks::ReplacedHandler onReplaced,
+  hooks.createIcon = [board = std::move(board)](std::string_view name, PrefabSpriteHooks::ReplacedHandler onReplaced,
                         bool& isPlaceholder) -> platform::GameObject* {
     std::optional<DrawnObject::IconOptionsDescription> options;
     if (onReplaced) {
@@ -30,7 +30,7 @@ void PrefabSpriteBoardHooks::Install() {
       };
       options = std::move(description);
     }
-    DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(GameBoardContext::CurrentSite(), name, options);
+    DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(board.Site(), name, options);
     if (!icon) return nullptr;
     isPlaceholder = icon->IsPlaceholder();
     return &icon->gameObject();

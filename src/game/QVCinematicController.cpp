@@ -115,7 +115,7 @@ void QVCinematicController::SetBars(float shown) {
 }
 
 void QVCinematicController::RestorePinchZoom() {
-  InputManager::Current().IsZoomDisabled = false;
+  InputManager::SetZoomDisabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ bool QVCinematicController::TryStartCinematicToGameObject(platform::GameObject* 
   QVCinematicController* controller = Instance();
   if (!controller || !target) return false;
   if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(false);
-  InputManager::Current().IsZoomDisabled = true;
+  InputManager::SetZoomDisabled(true);
   const platform::Vector3 at = target->transform().position();
   const bool started = TryStartCinematicToPosition(at.x, at.y, at.z, std::move(onTransitionComplete),
                                                    shouldMoveCamera, transitionTime, zoom);
@@ -187,7 +187,7 @@ bool QVCinematicController::TryStartCinematic(const CinematicsData& cinematic, A
   if (!controller || !CameraManager::Camera()) return false;
   controller->_onCinematicComplete = std::move(onCinematicComplete);
   if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(false);
-  InputManager::Current().IsZoomDisabled = true;
+  InputManager::SetZoomDisabled(true);
 
   if (!cinematic.screenTakeoverId.empty()) {
     if (cinematic.ID == k_tutorialMergeId) QVAnalyticsHelper::SendFirstStepsEvent("Level_Start_1", "first_merge", "1");

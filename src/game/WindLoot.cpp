@@ -4,7 +4,6 @@
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "economy/LootTable.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 
@@ -80,7 +79,7 @@ DrawnObject* WindLoot::SpawnAWindLootItem() {
   if (prefab) {
     const Environment& hooks = Hooks();
     item = hooks.createItem ? hooks.createItem(*prefab)
-                            : DrawnObject::Create(GameBoardContext::CurrentSite(), *prefab,
+                            : DrawnObject::Create(hooks.board.Site(), *prefab,
                                                   ItemSource::Custom(ItemSource::CustomSourceWindLoot));
   }
   if (!item) {

@@ -7,6 +7,7 @@
 #include "core/RangeF.h"
 #include "core/RangeI.h"
 #include "core/Timer.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -23,11 +24,12 @@ class DrawnObject;
 class WindLoot {
  public:
   // What the wind loot asks of the game; unset entries: not paused, not a sleeping camp, and items
-  // made as new unplaced board objects.
+  // made as new unplaced objects of the board (the game's board in play unless one is given).
   struct Environment {
     std::function<bool()> isSimulationPaused;
     std::function<bool()> inCampWithAllDragonsAsleep;
     std::function<DrawnObject*(const std::string& prefabName)> createItem;
+    PlayedBoard board;
   };
   static Environment& Hooks();
 

@@ -1,6 +1,7 @@
 #include "host/AutoPlayRoute.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,10 @@ void AutoPlayRoute::Entered(const std::string& levelId) {
   Save();
 }
 
+void AutoPlayRoute::Passed(const std::string& levelId) {
+  Entered(levelId);
+}
+
 void AutoPlayRoute::FeatureUsed(const std::string& feature) {
   m_features.erase(std::remove(m_features.begin(), m_features.end(), feature), m_features.end());
   m_features.push_back(feature);
@@ -153,13 +158,33 @@ std::optional<std::string> AutoPlayRoute::Choose(const std::vector<Place>& place
     const auto at = std::find(m_played.begin(), m_played.end(), id);
     return at == m_played.end() ? -1 : static_cast<long>(at - m_played.begin());
   };
+  // The places that take turns: those that can be paid, played before (won or left) or the camp.
+  const auto takesTurns = [&](const Place& place) {
+    return place.affordable && (place.won || place.camp || WasLeft(place.levelId));
+  };
+  enum Kind { kLevels, kCamp, kEvent, kKinds };
+  const auto kindOf = [](const Place& place) { return place.camp ? kCamp : place.event ? kEvent : kLevels; };
+  // Each kind's last turn (the latest of its places), and the order in which the kinds are first
+  // offered.
+  std::array<long, kKinds> lastTurn;
+  lastTurn.fill(-2);  // not offered
+  std::vector<Kind> kindsOffered;
+  for (const Place& place : places) {
+    if (!takesTurns(place)) continue;
+    const Kind kind = kindOf(place);
+    if (lastTurn[kind] == -2) kindsOffered.push_back(kind);
+    lastTurn[kind] = std::max(lastTurn[kind], playedAt(place.levelId));
+  }
+  if (kindsOffered.empty()) return std::nullopt;
+  Kind next = kindsOffered.front();
+  for (const Kind kind : kindsOffered)
+    if (lastTurn[kind] < lastTurn[next]) next = kind;
   const Place* best = nullptr;
   for (const Place& place : places) {
-    if (!place.affordable || !(place.won || place.camp || WasLeft(place.levelId))) continue;
+    if (!takesTurns(place) || kindOf(place) != next) continue;
     if (!best || playedAt(place.levelId) < playedAt(best->levelId)) best = &place;
   }
-  if (best) return best->levelId;
-  return std::nullopt;
+  return best->levelId;
 }
 
 }  // namespace ashvale::host

@@ -103,6 +103,7 @@
 #include "game/crm/CRMBillingHooks.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "backend/cloud/QVCloudSaveManager.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "backend/dens/chat/QVDensChat.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/remote/NkConnection.h"
@@ -113,6 +114,10 @@
 
 namespace ashvale::host {
 namespace {
+
+// The den service of the game context in use, which the dens, the den chest, the live events and the
+// friends' screens follow.
+ashvale::QVNakamaGroupService& GroupServiceInUse() { return ashvale::QVNakamaGroupService::Current(); }
 
 std::atomic<bool> s_stopRequested{false};
 // Set on the partner SDK's thread when its exit flow ends the app.
@@ -303,16 +308,20 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
   ashvale::FriendCampScene::Install(engine);
   // The friend screens: the camp profile editor.
-  ashvale::FriendScreens::Install(engine);
+  ashvale::FriendScreens::Install(
+      engine, ashvale::PlayedBoard(),
+      GroupServiceInUse);
   // The camp HUD's dragon book button and the two book screens it opens.
-  ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
+  ashvale::HUD_Button_DragonBook::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The camp's feature beacons, their missions and their dialogs.
-  ashvale::BeaconsLoadModule::Install();
-  ashvale::BeaconsLoadModule::RegisterTemplates(engine);
+  ashvale::BeaconsLoadModule::Install(ashvale::PlayedBoard());
+  ashvale::BeaconsLoadModule::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The event dialogs' play button enters the event level as the map does: the current level goes
   // on the back stack, without a screen to hide or a map location.
-  // The live dialog of a multi-reward event asks whether its beacon has levels.
+  // The live dialog of a multi-reward event asks whether its beacon has levels. The event's orbs go
+  // on the board the game plays, and the event follows the player's den.
   ashvale::LiveEventsInstall::Install(
+      ashvale::PlayedBoard(), GroupServiceInUse,
       [](const std::string& levelId) {
         return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
       },
@@ -323,17 +332,17 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The event bar of the level HUD and the live event dialog, joined to the event manager; the event
   // dialogs read the beacons' data, levels and missions, and open the upgrade dialog.
   ashvale::LiveEventScreens::Install(
-      engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()));
+      engine, ashvale::EventScreenServices::Make(ashvale::BeaconsLoadModule::EventScreenAnswers()), ashvale::PlayedBoard());
   // The dragon missions' screens (the root's manager comes through the front doors).
   ashvale::DragonMissionsFeature::RegisterTemplates(engine);
   // The dragon house's beacon and its unlock and entry dialogs, and its menu's model.
   ashvale::DragonHouseFeature::Install();
-  ashvale::DragonHouseFeature::RegisterTemplates(engine);
+  ashvale::DragonHouseFeature::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The daily quest's ship, its in-world widgets and its dialog (before the cloud isle, which
   // reuses the widget).
   ashvale::DailyQuestFeature::RegisterTemplates(engine);
   // The cloud isle's beacon and dialogs.
-  ashvale::CloudIsleFeature::RegisterTemplates(engine);
+  ashvale::CloudIsleFeature::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The fly-by shops' dialogs (the root's manager comes from the feature's part of its context).
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
   // The daily chest's plinth, and the daily gem pass's confirmation and collect dialogs.
@@ -354,14 +363,14 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::TreasureTowerFeature::RegisterTemplates(engine);
   // The dragon shrine's HUD button, promo dialog and screen (the root's manager comes through the
   // front doors).
-  ashvale::DragonShrineScreens::Install(engine);
+  ashvale::DragonShrineScreens::Install(engine, ashvale::PlayedBoard());
   // The season's button, its royal pass screen and quest columns (after the map's services).
-  ashvale::RoyalPassFeature::RegisterTemplates(engine);
+  ashvale::RoyalPassFeature::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The realm's game systems, its arcane power behind the orbs' taps and its camp beacon's records.
   ashvale::ArcadiaFeature::Install();
   ashvale::ArcadiaFeature::RegisterTemplates(engine);
   // The CRM redeems: codes and gifts, their ledger and their dialogs (the settings' code entry).
-  ashvale::CRMRedeemFeature::Install(engine);
+  ashvale::CRMRedeemFeature::Install(engine, ashvale::PlayedBoard());
   // The den chest's point and reward systems, its analytics, its reward dialog and the dens UI's chest panel
   // (before the dens UI's templates).
   ashvale::DenChestFeature::Install();
@@ -369,7 +378,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::DenChestScreens::RegisterTemplates(engine);
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();
-  ashvale::DensFeature::RegisterTemplates(engine);
+  ashvale::DensFeature::RegisterTemplates(
+      engine, GroupServiceInUse);
   // The attribution integration, whose deep links open the camp and tap its beacon.
   ashvale::DeepLinkFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
@@ -546,8 +556,12 @@ std::vector<std::function<void(GameContext&)>> FeatureFrontDoors() {
       // The store's CRM packs granted through the offer manager.
       [](GameContext&) { ashvale::CRMBillingHooks::Install(); },
       // The local offer service's joins to the offer manager, the HUDs and the popup queue.
-      [](GameContext&) { ashvale::CRMOfferServiceHooks::Install(); },
-      [](GameContext& context) { ashvale::DenChestFeature::Install(context); },
+      [](GameContext& context) { ashvale::CRMOfferServiceHooks::Install(context); },
+      // The den chest follows the den service of the root's context.
+      [](GameContext& context) {
+        ashvale::DenChestFeature::Install(
+            context, GroupServiceInUse);
+      },
       [](GameContext& context) { ashvale::DeepLinkFeature::Install(context); },
       [](GameContext& context) { ashvale::DenChestScreens::Install(context); },
   };
@@ -777,17 +791,15 @@ int RunHost(const HostOptions& options) {
       return UIPathReadyForTap(engine, path, waitLogged);
     });
     touches->SetPointCheck([&engine](platform::Vector2 point, bool press) {
-      // Where a press at a cell lands other than on the board, the log says so: on the interface,
-      // which takes the touch as it would a finger's (a dialog closed by a tap outside it), or off
-      // the screen, where no finger can touch (the camp's camera moved the board away under a
-      // script written without a pan). A move of a finger already down may pass over the interface:
-      // the finger keeps what it pressed.
+      // Whether the point lies off the screen, where no finger can touch, or, for a press, under the
+      // interface, which a finger pressing there reaches first. A move of a finger already down may
+      // pass over the interface: the finger keeps what it pressed.
       const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(engine, point, press);
       using Status = platform::UIDump::Reach::Status;
-      if (reach.status == Status::OffScreen) return OutOfReach(reach) + ", where no finger can touch";
-      if (press && reach.status == Status::Covered)
-        return OutOfReach(reach) + ": the interface there takes the press, not the board";
-      return std::string();
+      using Reach = platform::TouchScriptPlayer::PointReach;
+      if (reach.status == Status::OffScreen) return Reach{Reach::Status::OffScreen, OutOfReach(reach)};
+      if (press && reach.status == Status::Covered) return Reach{Reach::Status::Covered, OutOfReach(reach)};
+      return Reach{};
     });
     touches->SetTypeText(
         [&engine](std::string_view path, const std::string& text) { return TypeIntoUIPath(engine, path, text); });

@@ -116,17 +116,20 @@ platform::GameObject* FindChild(platform::Transform& parent, std::string_view na
 
 // The dialogs that hold the game and have a free answer, the button that gives it and what the log
 // says of it: the shrine's promotion (its confirm drops the wish spark it promises), the daily
-// streak's calendar (its button collects the day) and the missed day's question (letting the day
-// go is free; keeping the streak costs gems).
+// streak's calendar (its button collects the day), the missed day's question (letting the day
+// go is free; keeping the streak costs gems) and a challenge's tip that points at the shop (its only
+// button opens the shop, which is then read and closed by its own close button, nothing bought).
 struct DialogAnswer {
   const char* dialog;  // the dialog's object, as its template makes it
   const char* button;
   const char* told;
+  const char* feature;  // the camp's feature the answer uses, as the run summary names it; none: ""
 };
 constexpr DialogAnswer kFreeAnswers[] = {
-    {"DragonShrine_PromoPopup(Clone)", "ConfirmButton", "confirmed the shrine's promotion"},
-    {"ModalDailyStreak(Clone)", "OkayButton", "collected the daily streak's day on its calendar"},
-    {"ModalDailyStreakLost(Clone)", "LoseItButton", "let the daily streak's missed day go"},
+    {"DragonShrine_PromoPopup(Clone)", "ConfirmButton", "confirmed the shrine's promotion", "shrine"},
+    {"ModalDailyStreak(Clone)", "OkayButton", "collected the daily streak's day on its calendar", "daily streak"},
+    {"ModalDailyStreakLost(Clone)", "LoseItButton", "let the daily streak's missed day go", "daily streak"},
+    {"ModalChallengeLevelsShopTutorial(Clone)", "ShopButton", "opened the shop from the challenge's shop tip", ""},
 };
 
 // The buttons that answer any other dialog for free, in the order they are looked for: its close,
@@ -573,7 +576,7 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   // The live event, while it is on and not played to its end, comes before the map's levels.
   const std::optional<std::string> event =
       m_eventDialogMissedOn.Get() == &map ? std::nullopt : LiveEventToPlay();
-  if (event) places.insert(places.begin(), AutoPlayRoute::Place{*event, false, true, false});
+  if (event) places.insert(places.begin(), AutoPlayRoute::Place{*event, false, true, false, true});
   const std::optional<std::string> choice = m_route.Choose(places);
   if (!choice) {
     Say(places.empty() ? "on the world map, no level is unlocked"
@@ -698,6 +701,8 @@ void HostSession::StepTheMapEntry(WorldMapManager& map) {
   // A place out of reach is not chosen again on this map; the choice goes on among the others.
   const auto giveUp = [this, &id, &map](const std::string& why) {
     Say("on the world map, no finger reaches " + id + ": " + why);
+    // Its turn is over: a later map goes on to the other places first.
+    if (m_autoPlay) m_route.Passed(id);
     m_mapEntry.reset();
     m_placesOutOfReach.insert(id);
     m_mapEnteredFrom = platform::Handle<WorldMapManager>();
@@ -808,6 +813,8 @@ void HostSession::AnswerTheDialog(IModalDialog& dialog, const std::string& where
     bool closesAnOffer = false;
   };
   std::vector<Choice> choices;
+  // The camp's feature whose record tells of the free answer (choices' first), if any.
+  std::string feature;
   if (auto* doubler = dynamic_cast<Component_NGUI_ModalLiveEvent_DoubleItems*>(&dialog)) {
     // The wheels turn after a spin; collecting waits for them.
     if (doubler->AreSlotsSpinning()) return;
@@ -828,6 +835,7 @@ void HostSession::AnswerTheDialog(IModalDialog& dialog, const std::string& where
     choices.push_back({button("ConfirmButton"), "confirmed closing the ended event's offer"});
   } else if (const DialogAnswer* answer = FreeAnswerOf(dialog)) {
     choices.push_back({button(answer->button), answer->told});
+    feature = answer->feature;
   }
   for (const char* buttonName : kAnswerButtons)
     if (platform::GameObject* found = button(buttonName))
@@ -849,6 +857,8 @@ void HostSession::AnswerTheDialog(IModalDialog& dialog, const std::string& where
     m_answeredButton = choice.button->Name();
     m_answeredAt = now;
     if (choice.closesAnOffer) m_offerClosedAt = now;
+    if (!feature.empty() && &choice == &choices.front() && !again)
+      RecordOf(feature).done.push_back(choice.told);
     Say(choice.told + " " + where);
     return;
   }
@@ -1167,6 +1177,17 @@ void HostSession::LogSummary(bool saveFailed) const {
     Say("camp feature " + record.feature + ": " +
         (done.empty() ? "not used (" + (record.skipped.empty() ? std::string("not offered") : record.skipped) + ")"
                       : done));
+  }
+  // The features used in earlier runs that this run did not look at.
+  const bool campVisited = std::any_of(m_visits.begin(), m_visits.end(),
+                                       [](const Visit& visit) { return Level::IsHomeLevel(visit.levelId); });
+  for (const std::string& feature : m_route.FeaturesUsed()) {
+    const bool told = std::any_of(m_featureRecords.begin(), m_featureRecords.end(),
+                                  [&](const FeatureRecord& record) { return record.feature == feature; });
+    if (!told)
+      Say("camp feature " + feature + ": not used (" +
+          (campVisited ? "the camp's visit ended before it was looked at" : "the camp was not visited this run") +
+          ")");
   }
   Say(m_uiLog.DialogsShownText());
   Say(m_uiLog.TipsCompletedText());

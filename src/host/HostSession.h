@@ -39,7 +39,8 @@ namespace ashvale::host {
 // every level it plays, and taps the win screen when the win sequence waits for that tap, so a won level goes back
 // to the map. Its choice on the map (AutoPlayRoute): the live event once the first level has been
 // won, while it is Live, open and not finished; else the highest open level it can pay for that is
-// neither won nor left; else the camp; else the place it left longest ago. A level in which no
+// neither won nor left; else the camp; else the levels, the camp and the event take turns, the
+// place played longest ago of the kind whose turn is the oldest. A level in which no
 // merge and no goal step has happened for kNoProgressSeconds, the camp after kCampVisitSeconds,
 // and the event level once its goals are done or its top tier is paid, are left by the HUD's exit
 // button (and the level options' world button); so is a level whose goals have not moved for
@@ -49,7 +50,9 @@ namespace ashvale::host {
 // each level played (fresh or from its save, its objects, goals and the wallet), the wallet whenever
 // play changes it, goals completed, levels won, auto-saves, the save on quitting, what the player
 // sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run (each level played:
-// won, left unfinished and why, or still played at the end; the live event's points and tier).
+// won, left unfinished and why, or still played at the end; the live event's points and tier; each
+// feature of the camp looked at or used in an earlier run: what its errands and dialogs did, or why
+// it was not used).
 // Main thread only.
 class HostSession {
  public:

@@ -54,7 +54,7 @@ TEST(DragonBaseTemplateTest, ThePictureOfABaseTemplateShowsItsDragonsSilhouette)
   platform::Engine engine;
   CreatureSceneTemplates::RegisterFor(engine);
   testing_support::OwnSlot<PrefabSpriteHooks> spriteHooks;  // the hooks the install below fills
-  PrefabSpriteBoardHooks::Install();
+  PrefabSpriteBoardHooks::Install(PlayedBoard());
   const auto& force = spriteHooks->forceSilhouette;
   ASSERT_TRUE(force);
   platform::GameObject* holder = engine.CreateGameObject("Picture");

@@ -242,5 +242,21 @@ TEST(GameContextAdoption, ARootBuiltWhileATestOwnsTheManagerGetsAProcessInstance
   ContextSlot<Counter>::ReturnProcess(std::move(process));
 }
 
+// The goals count their possible stars in the level table their context hands them. When the root's
+// context hands its instances back while the process has made a level table of its own meanwhile,
+// the context's table is dropped: the goals going back to the process then count in the process
+// table, never in the dropped one.
+TEST(GameContextAdoption, GoalsHandedBackToTheProcessCountInTheProcessLevelTable) {
+  std::unique_ptr<GameContext> root = GameContext::AdoptProcessManagers();
+  EXPECT_EQ(&root->Goals().Levels(), &root->Levels()) << "the root's goals count in the root's table";
+  LevelDataManager& madeMeanwhile = LevelDataManager::Current();
+  ASSERT_NE(&madeMeanwhile, &root->Levels());
+  root.reset();
+  EXPECT_EQ(&GoalManager::Current().Levels(), &madeMeanwhile);
+  ++GoalManager::Current().Levels().TotalLevelStarsPossible;
+  EXPECT_EQ(madeMeanwhile.TotalLevelStarsPossible, 1);
+  --madeMeanwhile.TotalLevelStarsPossible;
+}
+
 }  // namespace
 }  // namespace ashvale

@@ -17,15 +17,10 @@
 
 #include "ArcadiaPlayer.h"
 #include "ContentCopy.h"
-#include "SeasonIntro.h"
 #include "ShippedServices.h"
 #include "TermsAccepted.h"
 #include "app/QVServices.h"
-#include "board/BaseFogArea.h"
-#include "board/Board.h"
 #include "board/DrawnObject.h"
-#include "board/FogGoal.h"
-#include "board/FogMap.h"
 #include "board/LootOrb.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QuorHandler.h"
@@ -111,11 +106,9 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
       << testing_support::ReadFileText(m_dir / "camp.log.visit");
 
   testing_support::LogCapture log;
+  // The script closes the realm's introduction tip and the season's intro that greet its first
+  // entry, taps the orbs and touches arcane fog C where it is drawn.
   ashvale::host::HostOptions options = Options(arguments, 600, "arcadia_shop.touch");
-  // The realm's first entry greets the player with its introduction tip (the script closes it), then
-  // with the season's intro and the HUD's season button: the intro is closed next.
-  options.touchScript = host_test::ScriptClosingSeasonIntro(options.touchScript, m_dir, 1.5);
-  enum class FogTouch { Waiting, Pressed, Released } fogTouch = FogTouch::Waiting;
   bool buttonWithArrow = false;
   std::string buttonNow;
   std::string openedTab;
@@ -128,23 +121,6 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
     platform::Engine* engine = platform::Engine::Current();
     ashvale::Game* game = ashvale::Game::Instance();
     if (!engine || !game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
-    // Once its goal (arcane level 4) is met, a finger touches arcane fog C where its area is drawn:
-    // its cells are no board cells while it covers them.
-    if (fogTouch == FogTouch::Pressed) {
-      engine->input().Release(0);
-      fogTouch = FogTouch::Released;
-    } else if (fogTouch == FogTouch::Waiting && engine->input().touchCount() == 0 && engine->input().PendingSteps() == 0) {
-      const ashvale::Board* board = game->CurrentLevel()->GetBoard();
-      const ashvale::FogMap* fog = board ? board->GetFogMap() : nullptr;
-      const ashvale::BaseFogArea* c = fog ? fog->GetFogArea(ashvale::FogGroupID::Arcane_Fog_C) : nullptr;
-      const platform::Camera* camera = platform::Camera::Main();
-      if (c && c->Goal() && c->Goal()->FogGoalComplete() && c->AreaObject() && camera) {
-        const platform::Vector3 world = c->AreaObject()->DrawnObjectPosition();
-        const platform::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
-        engine->input().PressAt(0, {screen.x, screen.y});
-        fogTouch = FogTouch::Pressed;
-      }
-    }
     if (const auto* button = engine->FindObjectOfType<ashvale::ArcadiaShopButton>()) {
       const platform::GameObject* root = button->_root.Get();
       const platform::GameObject* arrow = button->_arrow.Get();

@@ -25,8 +25,12 @@ Place Level(std::string id, bool won = false, bool affordable = true) {
 Place Camp(bool affordable = true) {
   return Place{"Level_Home", false, affordable, true};
 }
+// The live event's level, as the map's choice offers it ahead of the map's places.
+Place Event(std::string id = "Level_Event") {
+  return Place{std::move(id), false, true, false, true};
+}
 
-TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlacePlayedLongestAgo) {
+TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenTheKindAndPlacePlayedLongestAgo) {
   struct Case {
     const char* name;
     std::vector<std::string> leftBefore;  // entered and left, oldest first
@@ -40,7 +44,12 @@ TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlacePlayedLongestA
       {"a level left is passed over while another is fresh", {"C"}, {Level("C"), Level("B"), Camp()}, "B"},
       {"a level the chalices cannot pay is passed over", {}, {Level("C", false, false), Level("B"), Camp()}, "B"},
       {"the camp once every level is won or left", {"C"}, {Level("C"), Level("B", true), Camp()}, "Level_Home"},
-      {"then the place left longest ago", {"C", "Level_Home", "B"}, {Level("C"), Level("B"), Camp()}, "C"},
+      {"then the camp, left before the last level was", {"C", "Level_Home", "B"}, {Level("C"), Level("B"), Camp()},
+       "Level_Home"},
+      {"then the level left longest ago, once the camp had its turn since",
+       {"C", "B", "Level_Home"},
+       {Level("C"), Level("B"), Camp()},
+       "C"},
       {"the camp counts among the places left", {"Level_Home", "C"}, {Level("C"), Camp()}, "Level_Home"},
       {"a place left that cannot be paid waits", {"C", "B"}, {Level("C", false, false), Level("B")}, "B"},
       {"a place left that the map no longer offers is passed over", {"X", "B"}, {Level("B")}, "B"},
@@ -57,6 +66,28 @@ TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenThePlacePlayedLongestA
        "C",
        {"B"}},
       {"a level left and a won one: the one played longer ago", {"C"}, {Level("C"), Level("B", true)}, "B", {"B"}},
+      // The camp's features wait while the won levels are played again one after the other: the
+      // camp comes next once a level has been played since its last visit, however many levels
+      // were played longer ago.
+      {"every level won: the camp once a level was played since its visit",
+       {"Level_Home", "D"},
+       {Level("D", true), Level("C", true), Level("B", true), Camp()},
+       "Level_Home",
+       {"B", "C"}},
+      {"every level won: a level right after the camp's visit, the one played longest ago",
+       {"Level_Home"},
+       {Level("D", true), Level("C", true), Level("B", true), Camp()},
+       "B",
+       {"B", "C", "D"}},
+      // The live event's level left unfinished has its turn beside the levels and the camp.
+      {"the event left: its turn once the levels and the camp had theirs since",
+       {"Level_Event", "Level_Home", "B"},
+       {Event(), Level("B", true), Camp()},
+       "Level_Event"},
+      {"the event and the camp had their turns: a level", {"Level_Home", "Level_Event"},
+       {Event(), Level("B", true), Camp()}, "B"},
+      {"a live event not played yet comes before the turns", {"Level_Home", "Level_Event"},
+       {Event("Level_Event_2"), Level("B", true), Camp()}, "Level_Event_2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +112,23 @@ TEST(AutoPlayRoute, OnceEveryLevelIsWonTheCampAndTheLevelsTakeTurns) {
     route.Entered(*next);
     if (*next == "Level_Home") route.Left(*next, "the visit is over");
   }
-  EXPECT_EQ(taken, (std::vector<std::string>{"Level_Home", "C", "B", "Level_Home", "C", "B"}));
+  // The camp comes between two levels; the levels go round.
+  EXPECT_EQ(taken, (std::vector<std::string>{"Level_Home", "C", "Level_Home", "B", "Level_Home", "C"}));
+}
+
+// A place no finger reaches on the map has its turn counted: the next map goes on to the others
+// rather than trying it first again.
+TEST(AutoPlayRoute, APlacePassedOverOnTheMapWaitsForItsNextTurn) {
+  AutoPlayRoute route;
+  const std::vector<Place> places = {Level("C", true), Level("B", true), Level("A", true)};
+  for (const char* id : {"A", "B", "C"}) route.Entered(id);
+  ASSERT_EQ(route.Choose(places), "A");
+  route.Passed("A");
+  EXPECT_EQ(route.Choose(places), "B");
+  route.Entered("B");
+  EXPECT_EQ(route.Choose(places), "C");
+  route.Entered("C");
+  EXPECT_EQ(route.Choose(places), "A");
 }
 
 TEST(AutoPlayRoute, APlaceLeftAgainGoesLastAndAWinForgetsIt) {

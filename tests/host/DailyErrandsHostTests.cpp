@@ -52,7 +52,9 @@ TEST(DailyErrandsHost, TheLongGameCollectsTheStreakAtThePlinthOnTwoDays) {
   ASSERT_GT(second, 0) << game.AllLogs();
   const std::string secondLog = game.Logs()[static_cast<std::size_t>(second - 1)];
   const std::string summary = LineAfter(secondLog, "Session: camp feature daily streak: ");
-  EXPECT_TRUE(summary.starts_with("collected day ") || summary == "not used (collected today)") << secondLog;
+  EXPECT_TRUE(summary.starts_with("collected day ") ||
+              summary.starts_with("collected the daily streak's day on its calendar"))
+      << secondLog;
   // The day after the first: the streak went on to its next day.
   if (second == first + 1) EXPECT_NE(LineAfter(secondLog, kStreakDrop), firstDay) << secondLog;
 

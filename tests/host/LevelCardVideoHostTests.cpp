@@ -1,11 +1,12 @@
 // The level card's chalice video, played through the scripted partner beside the loopback services
-// as scripts/run starts them. A new player's first start registers into the A/B test, whose chalice
-// experiment prices the challenge level at a full bar of chalices, plays by itself into the first
-// levels that charge chalices and stops back on the world map below the chalice cap. The next start,
-// with the services, taps the challenge level on the map: its card, a chalice or two short of the
-// cost, offers a chalice for a video; the touch script
-// takes the offer and the partner plays the video on its own thread: the chalice it earns is
-// credited once, on the main thread, and saved with the player file.
+// as scripts/run starts them. A new player plays the first levels as scripts/run plays them: a plain
+// start from the first grasslands level, in which the auto-play wins the levels that charge
+// chalices (the A/B test's chalice experiment prices the challenge level at a full bar of them),
+// then a start whose touch script leaves the level that start ended in for the world map, below the
+// chalice cap. The next start taps the challenge level on the map: its card, a chalice or two short
+// of the cost, offers a chalice for a video; the touch script takes the offer and the partner plays
+// the video on its own thread: the chalice it earns is credited once, on the main thread, and saved
+// with the player file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,7 +46,6 @@ namespace {
 using host_test::Argument;
 using host_test::kChaliceCap;
 using host_test::OtherErrors;
-using host_test::PlayFirstLevelsOffline;
 using host_test::UseChaliceServices;
 
 TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceIsCreditedAndSaved) {
@@ -56,20 +56,40 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
   ASSERT_TRUE(shipped.Started()) << shipped.Output();
   const std::string arguments = shipped.GameArguments();
 
+  // The first levels played, each start a run of the program as scripts/run makes it.
+  struct FirstStart {
+    const char* name;
+    const char* play;
+  };
+  for (const FirstStart& start :
+       {FirstStart{"levels", " --auto-play --level Level_Grasslands_1"},
+        FirstStart{"exit", " --script 'SCRIPTS/level_exit_to_map.touch'"}}) {
+    std::string play = start.play;
+    if (const std::size_t at = play.find("SCRIPTS"); at != std::string::npos)
+      play.replace(at, 7, (std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts").string());
+    const std::filesystem::path log = dir / (std::string(start.name) + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --frames 3600 --dt 0.1 --seed 7" + play + arguments + " --data-dir '" +
+                                data.string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << start.name << ": " << status;
+  }
+  ASSERT_NE(testing_support::ReadFileText(dir / "exit.log").find("Host: touch script played to its end"),
+            std::string::npos)
+      << "back on the map\n"
+      << testing_support::ReadFileText(dir / "exit.log");
+  const nlohmann::json first = host_test::SavedFile(data, dir, "_playerData");
+  ASSERT_TRUE(first.is_object());
+  const long long firstChalices = first.value("11", -1LL);
+  ASSERT_GE(firstChalices, kChaliceCap - 2) << "the first levels charged a level or two's chalices";
+  ASSERT_LT(firstChalices, kChaliceCap);
+
   ashvale::host::HostOptions options;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.chinaBackend = Argument(arguments, "--china-backend");
   options.echoLog = false;
   options.seed = 7;
-  // The first start signs in to the game server and registers into the A/B test (a register is not
-  // repeated within its limit); the other services stay away, as their live event would draw the
-  // auto-play into the event level, which charges nothing.
-  options.gameServer = Argument(arguments, "--game-server");
-  options.abTestServer = Argument(arguments, "--ab-test-server");
-  const long long firstChalices = PlayFirstLevelsOffline(options, dir);
-  ASSERT_GE(firstChalices, kChaliceCap - 2) << "the first start came back to the map a level or two in";
-  ASSERT_LT(firstChalices, kChaliceCap - 1);
 
   // The next start, with the services, taps the challenge level: its card offers the video, which
   // the script takes.
@@ -84,8 +104,7 @@ TEST(LevelCardVideoHost, TheChallengeCardOffersAVideoAChaliceShortAndItsChaliceI
     testing_support::LogCapture log;
     options.frames = 900;
     options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_video.touch";
-    // The services' live event greets a player whose first start played offline with its entry dialog,
-    // which the player closes.
+    // Where the services' live event greets the player with its entry dialog, the player closes it.
     host_test::DialogCloser greeting("UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton");
     options.beforeFrame = [&](int) {
       // The services and the partner answer in real time: each frame is given some.

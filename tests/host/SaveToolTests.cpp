@@ -47,7 +47,7 @@ class SaveTool : public ::testing::Test {
 };
 
 constexpr const char* kNewPlayerRows =
-    "_WorldMap\t{\"0\":{\"0\":{\"x\":2.56,\"y\":21.41,\"z\":-10},\"1\":3},\"1\":null,\"2\":{}}\n"
+    "_WorldMap\t{\"0\":{\"0\":{\"x\":1.96,\"y\":21.41,\"z\":-10},\"1\":3},\"1\":null,\"2\":{}}\n"
     "_playerData\t{}\n";
 constexpr const char* kPlayerRows =
     "_WorldMap\t{\"0\":{\"0\":{\"x\":4.5,\"y\":12.25,\"z\":-10.0},\"1\":3.0},\"1\":\"Level_Start_2\"}\n"

@@ -82,12 +82,32 @@ constexpr const char* kHomePaying = "--level Level_Home --partner content/Script
 const std::vector<Start> kLevelsPlayed = {{nullptr, "--level Level_Grasslands_1 --seed 7"},
                                           {"level_exit_to_map.touch", "--seed 7"}};
 
-// Why the beacon scripts of the upgrade dialog's variants stop where their dialog should open.
-constexpr const char* kNoProgressOptions =
-    "the beacon dialog's progress options are a switch of the camp experiment that the A/B test of scripts/run "
-    "leaves off";
-constexpr const char* kNoEventPortal =
-    "the event portal is a switch of the camp experiment that the A/B test of scripts/run leaves off";
+// The live-event beacon's missions in a variant of the camp experiment (scripts/run --ab-test), on a
+// camp whose player has read the tip about objects that stay put (camp_daily_quest.touch taps the
+// merchant's ship) and, from the first beacon script on, is past the shipped live events (they end
+// 14 days after the folder's first start): the beacon's tap then opens its missions, not the event.
+constexpr const char* kHomePortal = "--level Level_Home --ab-test content/config/abtest/camp-event-portal.json";
+constexpr const char* kHomePortalEventsOver =
+    "--level Level_Home --ab-test content/config/abtest/camp-event-portal.json --away 15d";
+constexpr const char* kHomeProgressOptions =
+    "--level Level_Home --ab-test content/config/abtest/camp-progress-options.json";
+constexpr const char* kHomeProgressOptionsEventsOver =
+    "--level Level_Home --ab-test content/config/abtest/camp-progress-options.json --away 15d";
+const std::vector<Start> kPortalCamp = {{"camp_background.touch", kHomePortal}, {"camp_daily_quest.touch", kHomePortal}};
+const std::vector<Start> kPortalSeen = {{"camp_background.touch", kHomePortal},
+                                        {"camp_daily_quest.touch", kHomePortal},
+                                        {"camp_beacon_portal_intro.touch", kHomePortalEventsOver}};
+const std::vector<Start> kPortalSkipWaiting = {{"camp_background.touch", kHomePortal},
+                                               {"camp_daily_quest.touch", kHomePortal},
+                                               {"camp_beacon_portal_intro.touch", kHomePortalEventsOver},
+                                               {"camp_beacon_event_skip.touch", kHomePortal}};
+const std::vector<Start> kProgressOptionsCamp = {{"camp_background.touch", kHomeProgressOptions},
+                                                 {"camp_daily_quest.touch", kHomeProgressOptions}};
+
+// A settled camp of a player in the shop experiment's older variant, without the tabbed shop.
+constexpr const char* kHomeClassicShop = "--level Level_Home --ab-test content/config/abtest/shop-classic.json";
+const std::vector<Start> kSettledCampClassicShop = {{"camp_background.touch", kHomeClassicShop},
+                                                    {"season_intro_close.touch", kHomeClassicShop}};
 // Why the den member's scripts stop where a member's tab should be.
 constexpr const char* kNewPlayerInADen =
     "the script plays a new player's first camp entry whose account the game server already holds in a den (the host "
@@ -124,11 +144,7 @@ const Row kRows[] = {
      "--level Level_Grasslands_2",
      {{"grasslands_start_tip.touch", "--level Level_Grasslands_2"}}},
     {"arcadia_orbs.touch", "--level Level_Arcadia", {kFirstHatch, {"camp_arcadia_entry.touch", kHome}}},
-    {"arcadia_shop.touch",
-     "--level Level_Arcadia",
-     {kFirstHatch, {"camp_arcadia_entry.touch", kHome}},
-     "7.00 await UIPanelManager/UI Root/NGUI_Modal/TomeTipContainer(Clone)/ContinueButton",
-     "the arcane fog area C, whose touch brings the fog's tip, is drawn off the board's cells, which no press reaches"},
+    {"arcadia_shop.touch", "--level Level_Arcadia", {kFirstHatch, {"camp_arcadia_entry.touch", kHome}}},
     {"house_leave.touch", "--level Level_MonsterHouse_1"},
     {"house_merge.touch", "--level Level_MonsterHouse_1"},
     // --- in the camp
@@ -149,9 +165,7 @@ const Row kRows[] = {
     {"camp_tabbed_gem_pack.touch", kHome, kSettledCamp},
     {"camp_tabbed_daily_pass.touch", kHome, kSettledCamp},
     {"camp_gem_pack_cancel.touch", "--level Level_Home --partner content/Scripts/partner_cancels.json", kSettledCamp},
-    {"camp_buy_gems.touch", kHome, kSettledCamp,
-     "1.50 await UIPanelManager/UI Root/NGUI_Modal/Modal_Premium_Shop(Clone)/Grid/Pack_gems_medium/Button",
-     "the older gem shop opens only without the tabbed shop's variant, which the A/B test of scripts/run always gives"},
+    {"camp_buy_gems.touch", kHomeClassicShop, kSettledCampClassicShop},
     // The camp's jeweled egg opens to a decision egg about one time in four: seeded starts draw one.
     {"camp_decision_egg.touch", "--level Level_Home --seed 3", kSettledCamp},
     // The daily chest's plinth stands while the daily streak is off: on a device clock before the
@@ -166,9 +180,8 @@ const Row kRows[] = {
     {"camp_dragon_house.touch", kHome, kSettledCamp},
     {"camp_build_speed_up.touch", kHome, kSettledCamp},
     {"camp_discovery.touch", kHome},
-    {"camp_crm_gift.touch", kHome, kSettledCamp,
-     "0.00 await UIPanelManager/UI Canvas/UGUI_Modal/ModalCRMRedeemItems_UGUI(Clone)/RedeemButton",
-     "the CRM service of scripts/run holds no gifts (content/config/crm.json lists none)"},
+    // The CRM service's gift waits for every player from the start that serves it on.
+    {"camp_crm_gift.touch", "--level Level_Home --crm content/config/crm-gift.json", kSettledCamp},
     {"camp_crm_offer_buy.touch", kHome, kSettledCamp,
      "0.00 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/BuyButton",
      "a gem offer whose dialog opens at the camp's load with nothing over it is one a saved offer record holds; the "
@@ -178,42 +191,17 @@ const Row kRows[] = {
     {"camp_beacon_claim.touch", kHome, kSettledCamp},
     {"camp_beacon_skip.touch", kHome, kSettledCamp},
     {"camp_beacon_give.touch", kHome, kSettledCamp},
-    {"camp_beacon_daily_skip.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_BeaconRewardDescription(Clone)/ConfirmButton",
-     kNoProgressOptions},
+    {"camp_beacon_daily_skip.touch", kHomeProgressOptionsEventsOver, kProgressOptionsCamp},
     {"camp_beacon_daily_skip_again.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI "
-     "Canvas/UGUI_Modal/ModalDialog_BeaconUpgrade(Clone)/ModalBeaconUpgradeVariant_ProgressOptions/MainContainer",
-     kNoProgressOptions},
-    {"camp_beacon_portal_intro.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalDialog_BeaconRewardDescription(Clone)/ConfirmButton",
-     kNoEventPortal},
-    {"camp_beacon_portal_open.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalEventPortal_UGUI(Clone)/Beacon/Beacon_UpgradeBlueButton",
-     kNoEventPortal},
-    {"camp_beacon_event_skip.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalEventPortal_UGUI(Clone)/Beacon/Beacon_UpgradeBlueButton",
-     kNoEventPortal},
-    {"camp_beacon_finish.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalEventPortal_UGUI(Clone)/Beacon/Beacon_UpgradeBlueButton",
-     kNoEventPortal},
-    {"camp_beacon_hurry_pending.touch",
-     kHome,
-     {},
-     "1.50 await UIPanelManager/UI Canvas/UGUI_Modal/ModalEventPortal_UGUI(Clone)/Beacon/Beacon_UpgradeBlueButton",
-     kNoEventPortal},
+     kHomeProgressOptions,
+     {{"camp_background.touch", kHomeProgressOptions},
+      {"camp_daily_quest.touch", kHomeProgressOptions},
+      {"camp_beacon_daily_skip.touch", kHomeProgressOptionsEventsOver}}},
+    {"camp_beacon_portal_intro.touch", kHomePortalEventsOver, kPortalCamp},
+    {"camp_beacon_portal_open.touch", kHomePortal, kPortalSeen},
+    {"camp_beacon_event_skip.touch", kHomePortal, kPortalSeen},
+    {"camp_beacon_finish.touch", kHomePortal, kPortalSeen},
+    {"camp_beacon_hurry_pending.touch", kHomePortal, kPortalSkipWaiting},
     // --- a new player's camp
     {"camp_first_beacon_mission.touch", kHome},
     {"camp_first_dragon_house.touch", kHome},
@@ -346,14 +334,25 @@ class ShippedScriptsHost : public ::testing::TestWithParam<Row> {
       fs::create_directories(m_data / "services");
       fs::create_directory_symlink(m_data / "services", data / "services");
     }
-    // A file of the content named as a reader names it, from the repository's root.
+    // A file of the content named as a reader names it, from the repository's root. scripts/run's own
+    // --ab-test and --crm name the services' files, not the program's options.
     std::string options;
+    fs::path abTest;
+    fs::path crm;
     {
+      const auto inContent = [](const std::string& word) {
+        return word.rfind("content/", 0) == 0 ? fs::path(ASHVALE_CONTENT_DIR) / word.substr(8) : fs::path(word);
+      };
       std::istringstream words(start.options);
-      for (std::string word; words >> word;)
-        options += " " + (word.rfind("content/", 0) == 0
-                              ? "'" + (fs::path(ASHVALE_CONTENT_DIR) / word.substr(8)).string() + "'"
-                              : word);
+      for (std::string word; words >> word;) {
+        if (word == "--ab-test" && words >> word) {
+          abTest = inContent(word);
+        } else if (word == "--crm" && words >> word) {
+          crm = inContent(word);
+        } else {
+          options += " " + (word.rfind("content/", 0) == 0 ? "'" + inContent(word).string() + "'" : word);
+        }
+      }
     }
     // As scripts/run hands --utc-start to the services' clock.
     std::string clock;
@@ -362,7 +361,7 @@ class ShippedScriptsHost : public ::testing::TestWithParam<Row> {
       for (std::string word; words >> word;)
         if (word == "--utc-start" && words >> word) clock = " --clock-start " + word.substr(0, word.find('.'));
     }
-    host_test::ShippedServices services(data, {}, clock);
+    host_test::ShippedServices services(data, {}, clock, abTest, crm);
     EXPECT_TRUE(services.Started()) << services.Output();
     const fs::path log = m_dir / (name + ".log");
     std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --content '" + ASHVALE_CONTENT_DIR + "'";

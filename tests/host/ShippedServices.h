@@ -32,9 +32,11 @@ class ShippedServices {
  public:
   // The live-event service serves the content's events, or those of `eventsDir`; `extraArguments`
   // go to the services after the shipped ones (e.g. " --analytics-answer error:503"); the A/B test
-  // server offers the content's test, or that of `abTestFile`.
+  // server offers the content's test, or that of `abTestFile`; the CRM service serves the content's
+  // codes and gifts, or those of `crmFile`.
   explicit ShippedServices(const std::filesystem::path& dataDir, const std::filesystem::path& eventsDir = {},
-                           const std::string& extraArguments = {}, const std::filesystem::path& abTestFile = {})
+                           const std::string& extraArguments = {}, const std::filesystem::path& abTestFile = {},
+                           const std::filesystem::path& crmFile = {})
       : m_out(dataDir / "services" / "services.out") {
     const std::filesystem::path content(ASHVALE_CONTENT_DIR);
     const std::filesystem::path events = eventsDir.empty() ? content / "LiveEvents" : eventsDir;
@@ -50,7 +52,7 @@ class ShippedServices {
         (abTestFile.empty() ? content / "config" / "abtest" / "shop-v2.json" : abTestFile).string() + "' --events '" + events.string() +
         "' --rest '" + (content / "config" / "rest.json").string() + "' --kv-store '" +
         (content / "config" / "kvstore.json").string() + "' --profanity-words '" +
-        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (content / "config" / "crm.json").string() + "' --parent '" +
+        (content / "Data" / "ProfanityWords.txt").string() + "' --accounts --compliance --reports --crm '" + (crmFile.empty() ? content / "config" / "crm.json" : crmFile).string() + "' --parent '" +
         (content / "config" / "parent.json").string() + "' --game-clock '" + (dataDir / "game-clock").string() + "'" + extraArguments + " > '" + m_out.string() + "' 2>&1";
     m_process = std::make_unique<testing_support::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     // The game server's address comes last, once every module listens; a loaded machine may take a

@@ -259,7 +259,9 @@ TEST(ShrineAndOfferErrandsHost, TheLongGameMakesTheWishOfTheShrinesSparkAndClose
   ASSERT_FALSE(Has(bought, "UI: dialog shown ModalDragonShrine")) << bought;
 
   // The first shrine errand that was not given up (another dialog coming up over the HUD button
-  // after a spark's tap makes the errand give up; a later visit makes the wish).
+  // after a spark's tap makes the errand give up; a later visit makes the wish), nor cut short by
+  // the end of the start before it reached the shrine's screen (as when the spark was dragged clear
+  // of the HUD first).
   std::size_t start = 0;
   for (int played = 0; played < 7 && start == 0; ++played) {
     const std::string& playedLog = game.Play();
@@ -268,6 +270,8 @@ TEST(ShrineAndOfferErrandsHost, TheLongGameMakesTheWishOfTheShrinesSparkAndClose
     const std::size_t told = playedLog.find("Session: shrine: ", at);
     if (told != std::string::npos &&
         playedLog.substr(told, playedLog.find('\n', told) - told).find("(given up: ") != std::string::npos)
+      continue;
+    if (told == std::string::npos && playedLog.find("UI: dialog shown ModalDragonShrine", at) == std::string::npos)
       continue;
     start = game.Logs().size();
   }
@@ -281,7 +285,8 @@ TEST(ShrineAndOfferErrandsHost, TheLongGameMakesTheWishOfTheShrinesSparkAndClose
   // was closed by its close button; the pay button (the chest for gems) was never pressed. (A start
   // that ends while the screen is up leaves the outcome untold.)
   EXPECT_TRUE(Has(errand, "UI: dialog shown ModalDragonShrine")) << errand;
-  if (!Has(log, "Session: camp feature shrine: an errand under way when the run ended")) {
+  if (!std::regex_search(log,
+                         std::regex("Session: camp feature shrine: [^\\n]*an errand under way when the run ended"))) {
     EXPECT_TRUE(Has(errand, "UI: dialog closed ModalDragonShrine")) << errand;
     EXPECT_TRUE(std::regex_search(
         errand, std::regex("Session: shrine: [^\\n]*made a wish at the shrine: [1-8] of 9 rewards unlocked[^\\n]*, "

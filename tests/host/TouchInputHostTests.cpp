@@ -1,8 +1,9 @@
 // A touch script's touches as a finger makes them, in a played camp with the services scripts/run
 // starts: a press on the board under a dialog goes to the dialog, not the board, and the log says
-// so with the step's line; a press off the screen is noted; an await whose object never comes says what it waits for
-// after 30 s of play, and --script-timeout ends the run with its own exit code, saved. A UI dump
-// asked for at a frame is written.
+// so with the step's line; a press off the screen, where no finger can touch, and one at a screen
+// point under the dialog, which is for what lies beneath, are refused with their lines; an await
+// whose object never comes says what it waits for after 30 s of play, and --script-timeout ends the
+// run with its own exit code, saved. A UI dump asked for at a frame is written.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEventClose = "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)/CloseButton";
 
-TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsNotedAndALongAwaitEndsTheRun) {
+TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsRefusedAndALongAwaitEndsTheRun) {
   const fs::path dir = testing_support::UniqueTempPath("ashvale-touch-input");
   const fs::path data = dir / "data";
   fs::create_directories(data);
@@ -34,6 +35,8 @@ TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsNotedAndALongAwa
         << "0.20 press 0 9 5\n"  // the camp's castle, under the event's dialog
         << "0.30 move 0 9 6\n"
         << "0.40 release 0\n"
+        << "0.42 press 2 screen 540 960\n"  // the screen's centre, on the event's dialog
+        << "0.44 release 2\n"
         << "0.50 tap 0 " << kEventClose << "\n"
         << "1.50 press 1 0 8\n"  // a board cell left of the screen
         << "1.60 release 1\n"
@@ -60,15 +63,22 @@ TEST(TouchInputHost, APressUnderADialogGoesToItOneOffTheScreenIsNotedAndALongAwa
       << "the press under the dialog is logged with its line";
   EXPECT_NE(text.find(": the interface there takes the press, not the board"), std::string::npos);
   EXPECT_EQ(text.find("Tip_ImmovableObjects"), std::string::npos) << "the castle was never touched";
-  EXPECT_NE(text.find("Touch script: line 6 (1.50 press 1 0 8): the press at 0,8 is off the screen at "),
+  const std::size_t offScreen =
+      text.find("Touch script: line 8 (1.50 press 1 0 8): the press at 0,8 is off the screen at ");
+  ASSERT_NE(offScreen, std::string::npos);
+  EXPECT_NE(text.find(", where no finger can touch; refused, with the finger's moves and release", offScreen),
             std::string::npos);
-  EXPECT_NE(text.find(", where no finger can touch"), std::string::npos);
-  EXPECT_NE(text.find("Host: touch script still waits at line 8 (2.00 await UIPanelManager/UI "
+  // A press at a screen point is for what lies beneath the interface: under the dialog it is refused.
+  EXPECT_NE(text.find("Touch script: line 5 (0.42 press 2 screen 540 960): the press at screen 540,960 is under "
+                      "UIPanelManager/UI Canvas/UGUI_Modal/ModalEventEntry_Beacon(Clone)"),
+            std::string::npos);
+  EXPECT_NE(text.find("; refused, with the finger's moves and release"), std::string::npos);
+  EXPECT_NE(text.find("Host: touch script still waits at line 10 (2.00 await UIPanelManager/UI "
                       "Root/NGUI_Modal/NoSuchDialog(Clone)/OkButton) after 30."),
             std::string::npos);
   EXPECT_NE(text.find("NoSuchDialog(Clone)/OkButton is not there; on top at the screen's centre: "),
             std::string::npos);
-  EXPECT_NE(text.find("Host: touch script timed out at line 8"), std::string::npos);
+  EXPECT_NE(text.find("Host: touch script timed out at line 10"), std::string::npos);
   // The dump asked for, where a script finds the paths it taps: the camp's HUD.
   EXPECT_NE(text.find("Host: UI dump of frame 300 written to "), std::string::npos);
   EXPECT_NE(testing_support::ReadFileText(dir / "dump.txt").find("InLevel_UI"), std::string::npos);

@@ -129,7 +129,7 @@ TEST_F(UISnapshotHost, TheWorldMapsPictureShowsEveryObjectOfTheDumpWhereItLies) 
 // as it is then.
 TEST_F(UISnapshotHost, TheWorldMapsPictureShowsTheFirstLevelsLocationWhereTheCameraShowsIt) {
   const std::filesystem::path script = m_dir / "tap_first.touch";
-  std::ofstream(script) << "0.50 press 0 3 22\n0.60 release 0\n";
+  std::ofstream(script) << "0.50 press 0 3 23\n0.60 release 0\n";
   options.touchScript = script;
   std::optional<platform::Vector2> point;
   atSnapshot = [&](platform::Engine&) {

@@ -1,8 +1,9 @@
 // A new player's first view of the world map, on the screens of the phones the game is laid out for:
 // from a fresh folder with the services of scripts/run (the sample live event running, so the map
 // HUD shows the event's button), the player closes the event's entry dialog, and once the map has
-// come to rest the camp and the next level to play are both on the screen, and no control of the
-// HUD lies over a place shown.
+// come to rest the camp and the next level to play are both on the screen, no control of the HUD
+// (the CRM offer's button among them) lies over a place shown, and a drag of the map brings each
+// place to a spot clear of the HUD, also of the buttons that show on later visits.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "TermsAccepted.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/CameraManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +32,7 @@
 #include "support/TempDir.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace {
@@ -66,6 +69,9 @@ constexpr int kRestFrames = 10;
 struct Place {
   std::string level;
   platform::Vector2 point;
+  // The screen height of the place once a drag has moved the map: a drag keeps the camera at the
+  // map's fixed height, so the place can only slide sideways along this row.
+  float draggedY = 0.0f;
 };
 
 struct Control {
@@ -81,6 +87,9 @@ struct FirstView {
   std::string nextLevel;
   std::vector<Place> places;
   std::vector<Control> controls;
+  // The HUD's buttons that wait hidden until the player's progress brings them (the chalice video,
+  // the daily pass, the level loot): they stand over the map on later visits.
+  std::vector<Control> waiting;
 
   const Place* PlaceOf(const std::string& level) const {
     for (const Place& place : places)
@@ -101,6 +110,19 @@ struct FirstView {
         over.push_back(control.path);
     return over;
   }
+  // A point of the place's dragged row, that far inside the screen's sides, clear of every control,
+  // the waiting ones included.
+  bool RowHasClearPoint(const Place& place, float margin) const {
+    const auto clear = [margin](const std::vector<Control>& list, platform::Vector2 at) {
+      return std::none_of(list.begin(), list.end(), [&](const Control& control) {
+        return at.x >= control.rect.x - margin && at.x <= control.rect.x + control.rect.width + margin &&
+               at.y >= control.rect.y - margin && at.y <= control.rect.y + control.rect.height + margin;
+      });
+    };
+    for (float x = screen.x + margin; x <= screen.x + screen.width - margin; x += 1.0f)
+      if (clear(controls, {x, place.draggedY}) && clear(waiting, {x, place.draggedY})) return true;
+    return false;
+  }
   bool HasControl(const std::string& name) const {
     return std::any_of(controls.begin(), controls.end(), [&name](const Control& control) {
       return control.path.size() >= name.size() &&
@@ -110,9 +132,15 @@ struct FirstView {
   std::string Describe() const {
     std::ostringstream text;
     text << "screen " << screen.width << "x" << screen.height << ", next level " << nextLevel << "\n places:";
-    for (const Place& place : places) text << "\n  " << place.level << " at " << place.point.x << "," << place.point.y;
+    for (const Place& place : places)
+      text << "\n  " << place.level << " at " << place.point.x << "," << place.point.y << " (after a drag at height "
+           << place.draggedY << ")";
     text << "\n controls:";
     for (const Control& control : controls)
+      text << "\n  " << control.path << " " << control.rect.x << "," << control.rect.y << " " << control.rect.width
+           << "x" << control.rect.height;
+    text << "\n waiting:";
+    for (const Control& control : waiting)
       text << "\n  " << control.path << " " << control.rect.x << "," << control.rect.y << " " << control.rect.width
            << "x" << control.rect.height;
     return text.str();
@@ -132,17 +160,36 @@ FirstView Take(platform::Engine& engine) {
   view.screen = platform::UISpace::ScreenArea(engine);
   const ashvale::WorldMapManager* map = ashvale::WorldMapManager::TryGetInstance();
   if (const ashvale::WorldMapLocation* next = map->GetHighestUnlockedLevel()) view.nextLevel = next->ActiveLevelID();
+  const ashvale::CameraManager* camera = ashvale::CameraManager::Instance();
+  const float dragLift = camera ? camera->Y() - camera->HorizontalLockYPos() : 0.0f;
   for (const platform::Handle<ashvale::WorldMapLocation>& handle : map->worldMapLocations) {
     const ashvale::WorldMapLocation* location = handle.Get();
     if (!location || !location->gameObject().activeInHierarchy()) continue;
     const platform::Vector3 at = location->transform().position();
-    if (const auto point = ashvale::WorldMapManager::ScreenPointOfMapPoint(at.x, at.y))
-      view.places.push_back({location->ActiveLevelID(), *point});
+    const auto point = ashvale::WorldMapManager::ScreenPointOfMapPoint(at.x, at.y);
+    const auto dragged = ashvale::WorldMapManager::ScreenPointOfMapPoint(at.x, at.y + dragLift);
+    if (point && dragged) view.places.push_back({location->ActiveLevelID(), *point, dragged->y});
   }
   platform::UIDump::Walk(engine, [&view](const platform::UIDumpEntry& entry) {
     if (entry.control == platform::UIDumpEntry::Control::Interactable && entry.rect)
       view.controls.push_back({PathOf(entry.visit.object), *entry.rect});
   });
+  // The CRM offer's button shows whenever an offer runs, over the same map: its place counts while
+  // it waits hidden.
+  const ashvale::WorldMap_UIEventHandler* hud = ashvale::WorldMap_UIEventHandler::TryGetInstance();
+  if (ashvale::Component_NGUI_CRMOfferButton* offer = hud ? hud->crmOfferButton.Get() : nullptr) {
+    platform::GameObject& button = offer->gameObject();
+    if (!button.activeInHierarchy())
+      if (const auto rect = platform::UIDump::ScreenRectOf(button)) view.controls.push_back({PathOf(button), *rect});
+  }
+  if (hud) {
+    platform::Transform* loot = hud->transform().Find("LevelLootWorldButton");
+    for (platform::GameObject* button : {hud->rewardedVideoButton.Get(), hud->DailyPassHudButton.Get(),
+                                         loot ? &loot->gameObject() : nullptr}) {
+      if (!button || button->activeInHierarchy()) continue;
+      if (const auto rect = platform::UIDump::ScreenRectOf(*button)) view.waiting.push_back({PathOf(*button), *rect});
+    }
+  }
   return view;
 }
 
@@ -213,6 +260,7 @@ TEST_P(WorldMapFirstViewHost, ANewPlayerSeesTheCampAndTheNextLevelClearOfTheHud)
   // A quarter of a map unit (the map's camera shows six units on the screen's height).
   const float margin = view.screen.height / 24.0f;
   EXPECT_TRUE(view.HasControl("EventButton")) << "the live event's HUD button is shown";
+  EXPECT_TRUE(view.HasControl("CRMOfferButton")) << "the CRM offer's button has its place on the HUD";
   EXPECT_EQ(view.nextLevel, ashvale::WorldMapManager::kFirstLevelId) << "a new player's next level";
   for (const std::string& level : {std::string(kCampLevel), view.nextLevel}) {
     const Place* place = view.PlaceOf(level);
@@ -220,6 +268,8 @@ TEST_P(WorldMapFirstViewHost, ANewPlayerSeesTheCampAndTheNextLevelClearOfTheHud)
     EXPECT_TRUE(view.Shows(*place, margin)) << level << " is on the screen";
   }
   for (const Place& place : view.places) {
+    // A drag brings every place the player has opened to a spot no control covers.
+    EXPECT_TRUE(view.RowHasClearPoint(place, margin)) << place.level << " stays under the HUD however the map is dragged";
     if (!view.Shows(place, 0.0f)) continue;
     const std::vector<std::string> over = view.ControlsOver(place, margin);
     EXPECT_TRUE(over.empty()) << place.level << " lies under " << ::testing::PrintToString(over);

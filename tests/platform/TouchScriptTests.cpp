@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TouchScript.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ TEST(TouchScript, RefusesABadLineWithItsNumber) {
       {"\n\n0 move 0 1 1 2\n", "line 3: unexpected 2 after the move step"},
       {"0 release 0 // lifted\n", "line 1: unexpected // after the release step"},
       {"0 press 0 1\n", "line 1: press needs a cell x y"},
+      {"0 press 0 1.5 2\n", "line 1: press needs a cell x y"},
+      {"0 press 0 screen 540\n", "line 1: press screen needs a point x y"},
+      {"0 move 0 screen x 2\n", "line 1: move screen needs a point x y"},
+      {"0 press 0 screen 540 nan\n", "line 1: press screen needs a point x y"},
+      {"0 press 0 screen 1 2 3\n", "line 1: unexpected 3 after the press step"},
+      {"0 tap 0 screen 1\n", "line 1: tap screen needs a point x y"},
+      {"0 tap 0 screen 1 2 3\n", "line 1: tap screen needs a point x y"},
       {"0 tap 0\n", "line 1: unknown action tap"},
       {"0 press\n", "line 1: expected <seconds> <action> <finger>"},
       {"0 type Dialog/Input\n", "line 1: expected <seconds> type <path> <text>"},
@@ -49,6 +57,32 @@ TEST(TouchScript, RefusesABadLineWithItsNumber) {
     EXPECT_FALSE(parsed.script) << c.text;
     EXPECT_EQ(parsed.message, c.message) << c.text;
   }
+}
+
+// A press, move or tap may name a screen point, in pixels, in place of a cell or a UI path; a path
+// that merely starts with the word is still a path.
+TEST(TouchScript, ReadsPressesMovesAndTapsAtScreenPoints) {
+  const auto parsed =
+      ParseTouchScript("0 press 1 screen 540 960.5\n0.1 move 1 screen -20 3\n0.2 tap 0 screen 12 7\n0.3 tap 0 screens/OK\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  ASSERT_EQ(parsed.script->steps.size(), 4u);
+  using Action = platform::TouchScript::Step::Action;
+  const auto& steps = parsed.script->steps;
+  ASSERT_TRUE(steps[0].screenPoint);
+  EXPECT_EQ(steps[0].action, Action::Touch);
+  EXPECT_EQ(steps[0].phase, platform::TouchPhase::Began);
+  EXPECT_EQ(steps[0].fingerId, 1);
+  EXPECT_EQ(steps[0].screenPoint->x, 540.0f);
+  EXPECT_EQ(steps[0].screenPoint->y, 960.5f);
+  ASSERT_TRUE(steps[1].screenPoint);
+  EXPECT_EQ(steps[1].phase, platform::TouchPhase::Moved);
+  EXPECT_EQ(steps[1].screenPoint->x, -20.0f) << "off the screen, refused in play rather than read";
+  ASSERT_TRUE(steps[2].screenPoint);
+  EXPECT_EQ(steps[2].action, Action::Tap);
+  EXPECT_EQ(steps[2].screenPoint->x, 12.0f);
+  EXPECT_TRUE(steps[2].path.empty());
+  EXPECT_FALSE(steps[3].screenPoint);
+  EXPECT_EQ(steps[3].path, "screens/OK");
 }
 
 // A tap names a UI object by the rest of its line; back takes nothing more.
@@ -251,7 +285,8 @@ TEST(TouchScript, EveryPressAndMoveIsCheckedAndPlayedAndAPressOffTheBoardTakesIt
   std::vector<std::pair<float, bool>> asked;
   player.SetPointCheck([&asked](platform::Vector2 point, bool press) {
     asked.emplace_back(point.x, press);
-    return point.x == 10.0f ? std::string("is under Dialog at 10,10") : std::string();
+    using Reach = platform::TouchScriptPlayer::PointReach;
+    return point.x == 10.0f ? Reach{Reach::Status::Covered, "is under Dialog at 10,10"} : Reach{};
   });
   std::vector<std::pair<int, platform::TouchPhase>> played;
   for (int frame = 0; frame < 10; ++frame) {
@@ -268,6 +303,117 @@ TEST(TouchScript, EveryPressAndMoveIsCheckedAndPlayedAndAPressOffTheBoardTakesIt
                                                              {1, TouchPhase::Ended}}));
   EXPECT_EQ(asked, (std::vector<std::pair<float, bool>>{{10.0f, true}, {20.0f, false}, {30.0f, true}}));
   EXPECT_TRUE(player.Done());
+}
+
+// Every press, move and tap at a cell or a screen point goes through the check. A press off the
+// screen is refused, as no finger can touch there: logged with its line, and the finger's moves and
+// release go with it. A press or tap at a screen point under the interface is refused too (such a
+// step is for what lies beneath); a press at a cell there is played (the interface takes it, as a
+// finger's), as is a move off the screen of a finger already down. Cells map to x*10, y*10; the
+// check reports x 20 under a dialog (for a press) and x 30 off the screen.
+TEST(TouchScript, APressOffTheScreenOrAtAScreenPointUnderTheInterfaceIsRefusedWithItsFinger) {
+  using platform::TouchPhase;
+  using Played = std::vector<std::pair<int, TouchPhase>>;
+  struct Case {
+    const char* what;
+    const char* script;
+    Played played;
+    std::vector<std::string> logged;  // fragments the log holds
+    bool refused;                     // whether the log holds a refusal
+  };
+  const Played pressAndRelease = {{0, TouchPhase::Began}, {0, TouchPhase::Ended}};
+  const Case cases[] = {
+      {"a press off the screen, with its move and release",
+       "0.0 press 0 3 1\n0.1 move 0 1 1\n0.2 release 0\n",
+       {},
+       {"Touch script: line 1 (0.0 press 0 3 1): the press at 3,1 is off the screen at 30,10, where no finger can "
+        "touch; refused, with the finger's moves and release"},
+       true},
+      {"a press at a cell under a dialog", "0.0 press 0 2 1\n0.1 release 0\n",
+       pressAndRelease,
+       {"Touch script: line 1 (0.0 press 0 2 1): the press at 2,1 is under Dialog at 20,10: the interface there "
+        "takes the press, not the board"},
+       false},
+      {"a move off the screen of a finger down", "0.0 press 0 1 1\n0.1 move 0 3 1\n0.2 release 0\n",
+       {{0, TouchPhase::Began}, {0, TouchPhase::Moved}, {0, TouchPhase::Ended}},
+       {"Touch script: line 2 (0.1 move 0 3 1): the move at 3,1 is off the screen at 30,10"},
+       false},
+      {"the refused finger pressed again on the screen",
+       "0.0 press 0 3 1\n0.1 release 0\n0.2 press 0 1 1\n0.3 release 0\n",
+       pressAndRelease,
+       {"line 1 (0.0 press 0 3 1)"},
+       true},
+      {"another finger beside the refused one",
+       "0.0 press 0 3 1\n0.0 press 1 1 1\n0.1 move 0 1 2\n0.1 move 1 1 2\n0.2 release 0\n0.2 release 1\n",
+       {{1, TouchPhase::Began}, {1, TouchPhase::Moved}, {1, TouchPhase::Ended}},
+       {"line 1 (0.0 press 0 3 1)"},
+       true},
+      {"a press at a screen point on the screen", "0.0 press 0 screen 10 15\n0.1 release 0\n", pressAndRelease, {},
+       false},
+      {"a press at a screen point off the screen, with its move and release",
+       "0.0 press 0 screen 30 15\n0.1 move 0 screen 10 15\n0.2 release 0\n",
+       {},
+       {"Touch script: line 1 (0.0 press 0 screen 30 15): the press at screen 30,15 is off the screen at 30,10, "
+        "where no finger can touch; refused, with the finger's moves and release"},
+       true},
+      {"a press at a screen point under a dialog", "0.0 press 0 screen 20 15\n0.1 release 0\n",
+       {},
+       {"Touch script: line 1 (0.0 press 0 screen 20 15): the press at screen 20,15 is under Dialog at 20,10; "
+        "refused, with the finger's moves and release"},
+       true},
+      {"a drag from a screen point to another, across a dialog",
+       "0.0 press 0 screen 10 15\n0.1 move 0 screen 20 15\n0.2 release 0\n",
+       {{0, TouchPhase::Began}, {0, TouchPhase::Moved}, {0, TouchPhase::Ended}},
+       {},
+       false},
+      {"a tap at a screen point on the screen", "0.0 tap 0 screen 10 15\n", pressAndRelease, {}, false},
+      {"a tap at a screen point off the screen", "0.0 tap 0 screen 30 15\n",
+       {},
+       {"Touch script: line 1 (0.0 tap 0 screen 30 15): the tap at screen 30,15 is off the screen at 30,10, where "
+        "no finger can touch; refused"},
+       true},
+      {"a tap at a screen point under a dialog, and the script goes on", "0.0 tap 0 screen 20 15\n0.3 tap 1 screen 10 15\n",
+       {{1, TouchPhase::Began}, {1, TouchPhase::Ended}},
+       {"Touch script: line 1 (0.0 tap 0 screen 20 15): the tap at screen 20,15 is under Dialog at 20,10; refused"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto parsed = ParseTouchScript(c.script);
+    ASSERT_TRUE(parsed.script) << parsed.message;
+    platform::Engine engine;
+    testing_support::LogCapture log;
+    platform::TouchScriptPlayer player(
+        *parsed.script, [](int x, int y) { return std::optional<platform::Vector2>{{x * 10.0f, y * 10.0f}}; },
+        [] { return true; });
+    using Reach = platform::TouchScriptPlayer::PointReach;
+    player.SetPointCheck([](platform::Vector2 point, bool press) {
+      if (point.x == 30.0f) return Reach{Reach::Status::OffScreen, "is off the screen at 30,10"};
+      if (point.x == 20.0f && press) return Reach{Reach::Status::Covered, "is under Dialog at 20,10"};
+      return Reach{};
+    });
+    Played played;
+    std::vector<platform::Vector2> points;  // where the presses went down
+    for (int frame = 0; frame < 10; ++frame) {
+      player.Feed(engine.input(), 0.1);
+      engine.Advance(0.1);
+      for (int i = 0; i < engine.input().touchCount(); ++i) {
+        const platform::Touch& touch = engine.input().GetTouch(i);
+        played.emplace_back(touch.fingerId, touch.phase);
+        if (touch.phase == TouchPhase::Began) points.push_back(touch.position);
+      }
+    }
+    EXPECT_EQ(played, c.played);
+    for (const std::string& fragment : c.logged) EXPECT_TRUE(log.Contains(fragment)) << fragment;
+    EXPECT_EQ(log.Contains("; refused"), c.refused);
+    // A screen point is pressed where it names, not mapped as a cell.
+    if (!c.played.empty() && std::string_view(c.script).find("screen 10 15") != std::string_view::npos) {
+      ASSERT_FALSE(points.empty());
+      EXPECT_EQ(points.back().x, 10.0f);
+      EXPECT_EQ(points.back().y, 15.0f);
+    }
+    EXPECT_TRUE(player.Done());
+  }
 }
 
 // How long the script has held at an await, for the host's report and time-out.

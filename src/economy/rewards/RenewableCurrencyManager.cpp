@@ -221,7 +221,7 @@ void RenewableCurrencyManager::InitializeRenewableCurrency(CurrencyID currencyID
     Currencies::ForceSetCurrencyCap(currencyID, softCap);
   }
   // 2.-3. The first-time amount.
-  Currencies::Current().CurrencyNewGameAmounts.Set(currencyID, config->InitialAmount);
+  Currencies::SetNewGameAmount(currencyID, config->InitialAmount);
   if (!record->DidInitialize) Currencies::SetNewGameData_IndividualCurrency(currencyID);
   // 4.-6. The record follows the wallet; the clock runs while below the soft cap.
   const Currencies::Amount amount = Currencies::GetCurrencyAmount(currencyID);

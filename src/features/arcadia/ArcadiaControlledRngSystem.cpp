@@ -13,7 +13,6 @@
 #include "core/ContextSlot.h"
 #include "features/arcadia/ArcadiaRelicAvailabilityData.h"
 #include "features/arcadia/ArcadiaUtils.h"
-#include "game/GameBoardContext.h"
 
 namespace ashvale {
 namespace {
@@ -27,7 +26,7 @@ ArcadiaControlledRngSystem::Services Completed(ArcadiaControlledRngSystem::Servi
   if (!services.relicFogGoals)
     services.relicFogGoals = [] {
       std::vector<ArcadiaControlledRngSystem::RelicFogGoal> goals;
-      const Board* board = GameBoardContext::CurrentBoard();
+      const Board* board = InstalledServices().board.Played();
       if (!board) return goals;
       const FogMap* relicMap = board->GetRelicFogMap();
       for (const auto& goal : board->Context().Fog().FogGoals()) {
@@ -46,6 +45,10 @@ const ArcadiaControlledRngSystem::Services& ArcadiaControlledRngSystem::GetServi
   Services& services = InstalledServices();
   if (!services.relicFogGoals) services = Completed(std::move(services));
   return services;
+}
+
+void ArcadiaControlledRngSystem::UseBoard(PlayedBoard board) {
+  InstalledServices().board = std::move(board);
 }
 
 void ArcadiaControlledRngSystem::CreatePools() {

@@ -8,6 +8,7 @@
 #include "board/data/FogGroupID.h"
 #include "core/GameSystem.h"
 #include "core/Rarity.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -31,10 +32,14 @@ class ArcadiaControlledRngSystem final : public GameSystem {
   struct Services {
     // The relic fog goals of the current level in goal order; empty without a level.
     std::function<std::vector<RelicFogGoal>()> relicFogGoals;
+    PlayedBoard board;
   };
   // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
-  // current board's fog goals and relic fog map.
+  // fog goals and relic fog map of the board below.
   static const Services& GetServices();
+  // The board the game plays, whose fog goals and relic fog map the empty members read (the game's
+  // board context until the realm's install gives its context's).
+  static void UseBoard(PlayedBoard board);
 
   void CreatePools();
   // (common, rare, legendary), the live lists.

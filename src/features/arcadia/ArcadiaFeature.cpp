@@ -170,6 +170,13 @@ void ArcadiaFeature::RegisterTemplates(platform::Engine& engine) {
 }
 
 void ArcadiaFeature::Install(GameContext& context) {
+  // The realm's systems and questions read the board the context plays.
+  const PlayedBoard& board = context.BoardInPlay();
+  ArcadiaUtils::UseBoard(board);
+  ArcanePowerSystem::UseBoard(board);
+  ArcadiaControlledRngSystem::UseBoard(board);
+  ArcadiaShopUnlockSystem::UseBoard(board);
+  ArcadiaTutorialManager::UseBoard(board);
   ArcadiaHooks& hooks = context.Features().arcadia;
   hooks.arcanePowerAtMax = [] {
     const ArcanePowerSystem* power = QuorHandler::GetSystem<ArcanePowerSystem>();

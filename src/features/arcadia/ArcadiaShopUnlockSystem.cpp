@@ -12,7 +12,6 @@
 #include "core/QuorHandler.h"
 #include "features/arcadia/ArcadiaUtils.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 
@@ -34,7 +33,7 @@ ArcadiaShopUnlockSystem::Services Completed(ArcadiaShopUnlockSystem::Services se
   if (!services.shopFogArea)
     services.shopFogArea = []() -> std::optional<ArcadiaShopUnlockSystem::FogAreaState> {
       using State = ArcadiaShopUnlockSystem::FogAreaState;
-      const Board* board = GameBoardContext::CurrentBoard();
+      const Board* board = InstalledServices().board.Played();
       if (!board) return std::nullopt;
       const FogMap* fog = board->GetFogMap();
       if (!fog) return State::NoFogMap;
@@ -57,6 +56,10 @@ const ArcadiaShopUnlockSystem::Services& ArcadiaShopUnlockSystem::GetServices() 
   if (!services.eventBus || !services.inArcadiaLevel || !services.shopFogArea)
     services = Completed(std::move(services));
   return services;
+}
+
+void ArcadiaShopUnlockSystem::UseBoard(PlayedBoard board) {
+  InstalledServices().board = std::move(board);
 }
 
 ArcadiaShopUnlockSystem::Bus::SystemEventListener ArcadiaShopUnlockSystem::Listener() {

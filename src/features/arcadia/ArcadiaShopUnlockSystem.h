@@ -6,6 +6,7 @@
 #include "board/data/FogGroupID.h"
 #include "core/GameSystem.h"
 #include "core/SystemEventType.h"
+#include "game/PlayedBoard.h"
 #include "net/SystemEventManager.h"
 
 namespace ashvale {
@@ -25,10 +26,14 @@ class ArcadiaShopUnlockSystem final : public GameSystem {
     std::function<bool()> inArcadiaLevel;
     // The shop fog's area on the current board; none without a board.
     std::function<std::optional<FogAreaState>()> shopFogArea;
+    PlayedBoard board;
   };
   // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
-  // root's queue, ArcadiaUtils, the current board's fog map.
+  // root's queue, ArcadiaUtils, the fog map of the board below.
   static const Services& GetServices();
+  // The board the game plays, whose fog map the empty members read (the game's board context until
+  // the realm's install gives its context's).
+  static void UseBoard(PlayedBoard board);
 
   bool IsShopUnlocked() const { return _isShopUnlocked; }
   void OnFogUnlocked(FogGroupID group);

@@ -14,7 +14,6 @@
 #include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/QVCinematicController.h"
 #include "game/tips/table/TomeTipManager.h"
 #include "net/Logger.h"
@@ -55,12 +54,12 @@ ArcadiaTutorialManager::Services Completed(ArcadiaTutorialManager::Services serv
   if (!services.showTip) services.showTip = [](GameTipTypeID tip) { (void)TomeTipManager::ShowGameTip(tip); };
   if (!services.fogAreas)
     services.fogAreas = [] {
-      const Board* board = GameBoardContext::CurrentBoard();
+      const Board* board = InstalledServices().board.Played();
       return AreasOf(board ? board->GetFogMap() : nullptr, false);
     };
   if (!services.relicFogAreas)
     services.relicFogAreas = [] {
-      const Board* board = GameBoardContext::CurrentBoard();
+      const Board* board = InstalledServices().board.Played();
       return AreasOf(board ? board->GetRelicFogMap() : nullptr, true);
     };
   if (!services.areaPosition)
@@ -93,6 +92,10 @@ ArcadiaTutorialManager::Services Completed(ArcadiaTutorialManager::Services serv
 using Listener = ArcadiaTutorialManager::Bus::SystemEventListener;
 
 }  // namespace
+
+void ArcadiaTutorialManager::UseBoard(PlayedBoard board) {
+  InstalledServices().board = std::move(board);
+}
 
 const ArcadiaTutorialManager::Services& ArcadiaTutorialManager::GetServices() {
   Services& services = InstalledServices();

@@ -6,6 +6,7 @@
 
 #include "core/GameSystem.h"
 #include "core/SystemEventType.h"
+#include "game/PlayedBoard.h"
 #include "game/tips/table/GameTipTypeID.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Math.h"
@@ -52,11 +53,15 @@ class ArcadiaTutorialManager final : public GameSystem {
     std::function<void(float x, float y)> swoopTo;
     std::function<void(float transitionTime, float zoom)> startCinematicZoom;
     std::function<void(float delay, std::function<void()> onEnded)> endCinematic;
+    PlayedBoard board;
   };
   // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
-  // root's queue, the tip manager, the current board, the camera and the cinematic controller
+  // root's queue, the tip manager, the board below, the camera and the cinematic controller
   // (without one the tip follows at once).
   static const Services& GetServices();
+  // The board the game plays, whose fog maps the empty members read (the game's board context until
+  // the realm's install gives its context's).
+  static void UseBoard(PlayedBoard board);
 
   // An arcane fog area (of the board's fog) whose goal became complete.
   void OnArcaneFogIsUnlockable(platform::Component* area);

@@ -18,7 +18,6 @@
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 #include "game/GamePlace.h"
 #include "game/GamePlacementServices.h"
@@ -66,6 +65,10 @@ ArcadiaSaveDataManager::Bus* EventBus() {
 void ArcadiaUtils::InstallServices(Services services) {
   InstalledServices() = std::move(services);
   Complete(InstalledServices());
+}
+
+void ArcadiaUtils::UseBoard(PlayedBoard board) {
+  InstalledServices().board = std::move(board);
 }
 
 const ArcadiaUtils::Services& ArcadiaUtils::GetServices() {
@@ -143,7 +146,7 @@ bool ArcadiaUtils::SendObjectToArcadiaMap(const std::shared_ptr<const MatchObjec
   }
   const std::string prefab = definition->PrefabName;
   std::optional<SaveData_DrawnObject> record =
-      DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition, itemSource);
+      DrawnObject::Create_SaveData(GetServices().board.Site(), definition, itemSource);
   DrawnObject* orb = nullptr;
   if (record) {
     record->m_onTapCostPaid = true;

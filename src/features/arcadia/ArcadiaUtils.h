@@ -14,6 +14,7 @@
 #include "board/data/LootOrbSourceID.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/UberDictionary.h"
+#include "game/PlayedBoard.h"
 
 namespace platform {
 class Image;
@@ -54,9 +55,13 @@ class ArcadiaUtils {
     // Appends an orb's record to the realm level's bring-home rewards and saves them; false when
     // nothing could be stored.
     std::function<bool(SaveData_DrawnObject record)> addToBringHome;
+    // The board the game plays: where the rewards sent to the realm are made.
+    PlayedBoard board;
   };
   static void InstallServices(Services services);
   static const Services& GetServices();
+  // The board of the services in use (the realm's install gives its context's).
+  static void UseBoard(PlayedBoard board);
 
   static bool IsArcadiaEnabled();
   static bool IsArcadiaEnabledAndUnlocked();

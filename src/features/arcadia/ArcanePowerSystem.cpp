@@ -14,7 +14,6 @@
 #include "features/arcadia/ArcadiaLevelLoadVerifySystem.h"
 #include "features/arcadia/ArcadiaSaveDataManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GoalManager.h"
 #include "platform/engine/EngineLog.h"
 
@@ -29,7 +28,7 @@ ArcanePowerSystem::Services& InstalledServices() {
 ArcanePowerSystem::Services Completed(ArcanePowerSystem::Services services) {
   if (!services.arcaneLevels)
     services.arcaneLevels = []() -> std::vector<std::pair<std::int32_t, std::int32_t>> {
-      const Board* board = GameBoardContext::CurrentBoard();
+      const Board* board = InstalledServices().board.Played();
       const FogMap* fog = board ? board->GetFogMap() : nullptr;
       return fog ? fog->GetArcaneLevels() : std::vector<std::pair<std::int32_t, std::int32_t>>();
     };
@@ -54,6 +53,10 @@ const ArcanePowerSystem::Services& ArcanePowerSystem::GetServices() {
   if (!services.arcaneLevels || !services.eventBus || !services.enterArcadiaGoals)
     services = Completed(std::move(services));
   return services;
+}
+
+void ArcanePowerSystem::UseBoard(PlayedBoard board) {
+  InstalledServices().board = std::move(board);
 }
 
 ArcanePowerSystem::Bus::SystemEventListener ArcanePowerSystem::Listener() {

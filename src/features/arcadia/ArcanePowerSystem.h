@@ -8,6 +8,7 @@
 
 #include "core/GameSystem.h"
 #include "core/SystemEventType.h"
+#include "game/PlayedBoard.h"
 #include "net/SystemEventManager.h"
 
 namespace ashvale {
@@ -34,10 +35,14 @@ class ArcanePowerSystem final : public GameSystem {
     std::function<Bus*()> eventBus;
     // The goals take the saved arcane level on entering the realm.
     std::function<void(std::int32_t level)> enterArcadiaGoals;
+    PlayedBoard board;
   };
   // One set per game context (ContextSlot); a test owns its own. Empty members take the game's: the
-  // current board's fog map, the game root's queue, the goals.
+  // fog map of the board below, the game root's queue, the goals.
   static const Services& GetServices();
+  // The board the game plays, whose fog map the empty members read (the game's board context until
+  // the realm's install gives its context's).
+  static void UseBoard(PlayedBoard board);
 
   static constexpr const char* k_duplicateLevelError = "Duplicate arcane level in arcane fogs data";
 

@@ -8,7 +8,7 @@
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
-#include "features/beacons/BeaconMissionMigrator.h"
+#include "features/beacons/BeaconMigrationEvents.h"
 #include "features/beacons/BeaconMissionRules.h"
 #include "features/beacons/DragonHouseBeaconDataProvider.h"
 #include "features/liveevents/QVEventArcadiaRewards.h"
@@ -168,9 +168,9 @@ BeaconMissionManager::~BeaconMissionManager() {
   if (m_subscribed) {
     GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
     using Listener = platform::SerialEvent<>::Listener;
-    BeaconMissionMigrator::V3V4Migrator::OnMigrate.RemoveListener(
+    BeaconMigrationEvents::OnMigrate.RemoveListener(
         Listener::Bind<&BeaconMissionManager::OnV3V4Migration>(this));
-    BeaconMissionMigrator::V3V4Migrator::OnMarkedMigrated.RemoveListener(
+    BeaconMigrationEvents::OnMarkedMigrated.RemoveListener(
         Listener::Bind<&BeaconMissionManager::OnV3V4MarkedMigrated>(this));
   }
 }
@@ -181,9 +181,9 @@ void BeaconMissionManager::Init() {
     GameActionHandler::OnAction.AddListener(
         GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
     using Listener = platform::SerialEvent<>::Listener;
-    BeaconMissionMigrator::V3V4Migrator::OnMigrate.AddListener(
+    BeaconMigrationEvents::OnMigrate.AddListener(
         Listener::Bind<&BeaconMissionManager::OnV3V4Migration>(this));
-    BeaconMissionMigrator::V3V4Migrator::OnMarkedMigrated.AddListener(
+    BeaconMigrationEvents::OnMarkedMigrated.AddListener(
         Listener::Bind<&BeaconMissionManager::OnV3V4MarkedMigrated>(this));
     m_subscribed = true;
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "features/beacons/BeaconMigrationEvents.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "game/experiments/VireqManager.h"
 #include "platform/engine/SerialEvent.h"
@@ -46,11 +47,9 @@ class BeaconMissionMigrator {
     static constexpr const char* AttributeName = "request.custom.assignments.av_basic_camp.test";
     static constexpr std::array<const char*, 3> AllowedVariants = {"Variant_1", "Variant_2", "Variant_3"};
 
-    // Raised after a migration changed the saved level (the beacon missions read their file again).
-    static inline platform::SerialEvent<> OnMigrate;
-    // Raised after a run that only marked the migration done: the beacon missions take the flag, so
-    // that their next save keeps it.
-    static inline platform::SerialEvent<> OnMarkedMigrated;
+    // The migration's events (see BeaconMigrationEvents).
+    static inline platform::SerialEvent<>& OnMigrate = BeaconMigrationEvents::OnMigrate;
+    static inline platform::SerialEvent<>& OnMarkedMigrated = BeaconMigrationEvents::OnMarkedMigrated;
 
     explicit V3V4Migrator(BeaconMigrationServices services = {});
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/beacons/BeaconDialogDefinitions.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -50,6 +51,13 @@ class Modal_BeaconUpgradeTask : public platform::Component {
   platform::Handle<platform::Image> ProgressSlider;
   platform::Handle<platform::GameObject> GiveBtnContainer;
   platform::Handle<platform::Button> GiveBtn;
+  // The board whose objects the row counts and hands in (its template gives it).
+  PlayedBoard Board;
+
+  // The three task rows of a beacon dialog's template, "Task0" to "Task2" under parent from top
+  // down, each with its labels, progress fill and give button, counting the given board.
+  static std::vector<platform::Handle<Modal_BeaconUpgradeTask>> MakeRows(platform::GameObject& parent, float top,
+                                                                       const PlayedBoard& board);
 
   // Which task of which beacon's mission the row shows (the give flight counts into that task).
   void Bind(FeatureBeaconType type, std::size_t taskIndex) {
@@ -202,9 +210,5 @@ class Modal_BeaconMissionSkipConfirm final : public UGUI_ModalDialog {
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void OnSkip();
 };
-
-// The upgrade dialog (with the Holdout variant), the unlock dialogs, the reward description and the
-// skip confirmation.
-void RegisterBeaconDialogTemplates(platform::Engine& engine);
 
 }  // namespace ashvale

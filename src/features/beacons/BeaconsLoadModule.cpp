@@ -30,6 +30,7 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "economy/rewards/W2EManager.h"
+#include "features/beacons/BeaconDialogTemplates.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconMissionMigrator.h"
@@ -44,7 +45,7 @@
 #include "features/dens/DensUI.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
@@ -66,8 +67,8 @@
 namespace ashvale {
 namespace {
 
-std::int32_t CampDragonPower() {
-  return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+std::int32_t CampDragonPower(const PlayedBoard& board) {
+  return DrawnObject::GetCampDragonPower(board.Context());
 }
 
 IPersistencyService* Preferences() {
@@ -105,10 +106,11 @@ void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record, 
                                platform::Executor::MainThread);
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const std::string& templateName, std::int32_t count) {
+std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const PlayedBoard& board, const std::string& templateName,
+                                                             std::int32_t count) {
   const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(templateName);
   if (!definition || !*definition) return std::nullopt;
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = board.Site();
   std::vector<SaveData_DrawnObject> records;
   for (std::int32_t i = 0; i < count; ++i) {
     std::optional<SaveData_DrawnObject> record =
@@ -225,17 +227,20 @@ void OnExperimentDataRegenerated() {
 
 }  // namespace
 
-void BeaconsLoadModule::Install() {
+void BeaconsLoadModule::Install(PlayedBoard board) {
+  const auto campDragonPower = [board] { return CampDragonPower(board); };
   BeaconMissionServices services;
-  services.campDragonPower = CampDragonPower;
+  services.campDragonPower = campDragonPower;
   services.saveWithPlayerFile = SaveWithPlayerFile;
   BeaconMissionManager::InstallServices(std::move(services));
   FeatureBeaconServices beaconServices;
-  beaconServices.campDragonPower = CampDragonPower;
+  beaconServices.campDragonPower = campDragonPower;
   FeatureBeacon::InstallServices(std::move(beaconServices));
   BeaconGrantServices grants;
-  grants.campDragonPower = CampDragonPower;
-  grants.makeRecords = MakeRecords;
+  grants.campDragonPower = campDragonPower;
+  grants.makeRecords = [board](const std::string& templateName, std::int32_t count) {
+    return MakeRecords(board, templateName, count);
+  };
   grants.inAHomeArea = [] { return Game::InAHomeArea(); };
   grants.dropOrb = DropOrb;
   grants.bringHome = BringHome;
@@ -334,9 +339,9 @@ EventScreenServices BeaconsLoadModule::EventScreenAnswers() {
   return screens;
 }
 
-void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {
+void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
   RegisterEventBeaconTemplates(engine);
-  RegisterBeaconDialogTemplates(engine);
+  RegisterBeaconDialogTemplates(engine, std::move(board));
   RegisterDragonPowerUnlockTemplates(engine);
 }
 

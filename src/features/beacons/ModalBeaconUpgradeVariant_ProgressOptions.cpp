@@ -323,7 +323,7 @@ void ModalBeaconUpgradeVariant_ProgressOptions::AfterDiscard() {
 
 // --- Template
 
-void ProgressOptionsVariant(platform::GameObject& parent) {
+void ProgressOptionsVariant(platform::GameObject& parent, const PlayedBoard& board) {
   using V = ModalBeaconUpgradeVariant_ProgressOptions;
   platform::GameObject& root = EngineChild(parent, "ModalBeaconUpgradeVariant_ProgressOptions", 0.0f, 0.0f, 900.0f, 1200.0f);
   auto* variant = root.AddComponent<V>();
@@ -336,19 +336,7 @@ void ProgressOptionsVariant(platform::GameObject& parent) {
   variant->ActiveQuestContainer = &active;
   variant->And = &Group(active, "And", 0.0f, 200.0f);
   variant->Or = &Group(active, "Or", 0.0f, 200.0f);
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = "Task" + std::to_string(i);
-    platform::GameObject& rowObject = Group(active, name.c_str(), 0.0f, 300.0f - 120.0f * static_cast<float>(i));
-    auto* row = rowObject.AddComponent<Modal_BeaconUpgradeTask>();
-    row->Type = Label(rowObject, "Type", -200.0f, 0.0f);
-    row->TargetName = Label(rowObject, "TargetName", 0.0f, 0.0f);
-    row->ProgressLabel = Label(rowObject, "ProgressLabel", 200.0f, 0.0f);
-    row->ProgressSlider = Fill(rowObject, "ProgressSlider", 0.0f, -40.0f);
-    row->GiveBtnContainer = &Group(rowObject, "GiveBtnContainer", 300.0f, 0.0f);
-    row->GiveBtn = ButtonOf<&Modal_BeaconUpgradeTask::CollectAvailableItemsFromCamp>(*row->GiveBtnContainer.Get(),
-                                                                                   "GiveBtn", 0.0f, 0.0f, row);
-    variant->Tasks.push_back(row);
-  }
+  variant->Tasks = Modal_BeaconUpgradeTask::MakeRows(active, 300.0f, board);
   variant->RewardName = Label(active, "RewardName", 0.0f, -100.0f);
   variant->Counter = &Group(active, "Counter", 150.0f, -100.0f);
   variant->CounterValue = Label(*variant->Counter.Get(), "CounterValue", 0.0f, 0.0f);

@@ -82,7 +82,8 @@ class ModalBeaconUpgradeVariant_ProgressOptions final : public AModalBeaconUpgra
   std::function<void()> m_confirm;
 };
 
-// The variant's part of the "ModalDialog_BeaconUpgrade" template, under the dialog's root.
-void ProgressOptionsVariant(platform::GameObject& parent);
+// The variant's part of the "ModalDialog_BeaconUpgrade" template, under the dialog's root; its task
+// rows hand in objects of the board given.
+void ProgressOptionsVariant(platform::GameObject& parent, const PlayedBoard& board);
 
 }  // namespace ashvale

@@ -438,13 +438,14 @@ Component_UGUI_DrawnObjectIcon* Icon(platform::GameObject& parent, const char* n
   return EngineChild(parent, name, x, y, 120.0f, 120.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
 }
 
-void MissionPanel(platform::GameObject& root, E* dialog) {
+void MissionPanel(platform::GameObject& root, E* dialog, const PlayedBoard& board) {
   platform::GameObject& panel = Group(root, "MissionsPanel", 0.0f, 0.0f);
   dialog->MissionsPanel = &panel;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Task" + std::to_string(i);
     platform::GameObject& rowObject = Group(panel, name.c_str(), 0.0f, 300.0f - 120.0f * static_cast<float>(i));
     auto* row = rowObject.AddComponent<ModalEventUpgradeTask>();
+    row->Board = board;
     row->Type = Label(rowObject, "Task_Type", -200.0f, 0.0f);
     row->TargetName = Label(rowObject, "Task_TargetName", 0.0f, 0.0f);
     platform::GameObject& progress = Group(rowObject, "ProgressContainer", 200.0f, 0.0f);
@@ -514,9 +515,9 @@ void OtherPanels(platform::GameObject& root, E* dialog) {
 
 }  // namespace
 
-void RegisterEventUpgradeTemplates(platform::Engine& engine) {
+void RegisterEventUpgradeTemplates(platform::Engine& engine, PlayedBoard board) {
   if (!engine.HasTemplate(BeaconUpgradeDefinition::kPortalTemplate)) {
-    engine.RegisterTemplate(BeaconUpgradeDefinition::kPortalTemplate, [](platform::GameObject& root) {
+    engine.RegisterTemplate(BeaconUpgradeDefinition::kPortalTemplate, [board](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1300.0f});
       auto* dialog = root.AddComponent<E>();
       platform::GameObject& level = Group(root, "UpgradeContainer", 0.0f, 480.0f);
@@ -529,7 +530,7 @@ void RegisterEventUpgradeTemplates(platform::Engine& engine) {
       dialog->Upgrade_MaxLevelDescriptionContainer = &Group(level, "Upgrade_MaxLevelDescriptionContainer", 0.0f, 40.0f);
       dialog->Tutorial_UpgradeArrow = &Group(level, "Tutorial_UpgradeArrow", 0.0f, -140.0f);
       dialog->Tutorial_UpgradeArrow.Get()->SetActive(false);
-      MissionPanel(root, dialog);
+      MissionPanel(root, dialog, board);
       dialog->Tutorial_ClaimArrow = &Group(*dialog->Panel_ClaimRewardContainer.Get(), "Tutorial_ClaimArrow", 0.0f, 80.0f);
       dialog->Tutorial_ClaimArrow.Get()->SetActive(false);
       OtherPanels(root, dialog);

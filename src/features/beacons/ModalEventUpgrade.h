@@ -139,7 +139,8 @@ class ModalEventUpgrade final : public UGUI_ModalDialog {
   BeaconReward m_claimed;
 };
 
-// "ModalDialog_EventPortalUpgrade" and the how-to-play info it stacks.
-void RegisterEventUpgradeTemplates(platform::Engine& engine);
+// "ModalDialog_EventPortalUpgrade" and the how-to-play info it stacks; its task rows hand in objects
+// of the board given.
+void RegisterEventUpgradeTemplates(platform::Engine& engine, PlayedBoard board);
 
 }  // namespace ashvale

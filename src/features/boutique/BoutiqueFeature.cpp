@@ -130,16 +130,19 @@ VireqListener& VireqListener::Instance() {
 }  // namespace
 
 void BoutiqueFeature::Install() {
-  Component_UGUI_ModalBoutiquePromo::InstallServices({&InHomeArea, &OpenBoutiqueTab, [] {
+  Component_UGUI_ModalBoutiquePromo::InstallServices({&InHomeArea, &OpenBoutiqueTab,
+                                                      [] {
                                                         if (GameRoot* root = CurrentRoot()) root->Request_LoadHome();
-                                                      }});
+                                                      },
+                                                      &QVBoutiqueManager::RequestShopInCamp});
   HUD_BoutiquePromoButton::InstallServices(
-      {&InHomeArea, &OpenBoutiqueTab, [](const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button); }});
+      {&InHomeArea, &OpenBoutiqueTab, [](const std::string& button) { QVAnalyticsHelper::SendUIEvent_Revised(button); },
+       [] { (void)QVBoutiqueManager::ForceTeaserPopup(); }});
 }
 
 void BoutiqueFeature::Install(GameContext& context) {
   // The root's own manager, its endpoints from the settings of the engine that runs it.
-  context.AddFeature<QVBoutiqueManager>(ManagerServices(platform::Engine::Current()));
+  QVBoutiqueManager& manager = context.AddFeature<QVBoutiqueManager>(ManagerServices(platform::Engine::Current()));
   QVBoutiqueManager::Start();
   BoutiqueHooks& hooks = context.Features().boutique;
   hooks.attach = [](GameRoot& root) {
@@ -156,11 +159,8 @@ void BoutiqueFeature::Install(GameContext& context) {
   hooks.activeId = [] { return QVBoutiqueManager::ActiveBoutiqueId(); };
   hooks.speechKey1 = [] { return QVBoutiqueManager::SpeechKey1().value_or(std::string()); };
   hooks.tryEnqueueTeaser = [] { return QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup(); };
-  hooks.takeOpenRequest = [] {
-    const bool requested = QVBoutiqueManager::Current().OpenBoutiqueShopInCamp;
-    QVBoutiqueManager::Current().OpenBoutiqueShopInCamp = false;
-    return requested;
-  };
+  // The context's own manager (its hooks live in the same context).
+  hooks.takeOpenRequest = [&manager] { return std::exchange(manager.OpenBoutiqueShopInCamp, false); };
 }
 
 void BoutiqueFeature::RegisterTemplates(platform::Engine& engine) {

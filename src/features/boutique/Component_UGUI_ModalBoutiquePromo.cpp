@@ -66,7 +66,7 @@ void Component_UGUI_ModalBoutiquePromo::OnGoButton() {
     if (Slot().openBoutiqueTab) Slot().openBoutiqueTab("boutique_promo");
     return;
   }
-  QVBoutiqueManager::Current().OpenBoutiqueShopInCamp = true;
+  if (Slot().requestShopInCamp) Slot().requestShopInCamp();
   if (Slot().loadHome) Slot().loadHome();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "features/boutique/BoutiquePromoDefinition.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Graphic.h"
@@ -20,23 +21,18 @@ namespace ashvale {
 // opens the boutique's shop tab in a home area, or goes back to the camp and opens it there.
 class Component_UGUI_ModalBoutiquePromo final : public UGUI_UpgradedModalDialog {
  public:
-  static constexpr const char* kTemplateName = "ModalDialog_Boutique_Promo";
+  static constexpr const char* kTemplateName = BoutiquePromoDefinition::kTemplateName;
   static constexpr float k_refreshSeconds = 1.0f;
 
-  class ModalDefinition final : public ModalDialogDefinition {
-   public:
-    ModalDefinition(std::shared_ptr<platform::Texture2D> icon, std::shared_ptr<platform::Texture2D> promo)
-        : ModalDialogDefinition(kTemplateName), IconTexture(std::move(icon)), PromoImageTexture(std::move(promo)) {}
-    std::shared_ptr<platform::Texture2D> IconTexture;
-    std::shared_ptr<platform::Texture2D> PromoImageTexture;
-  };
+  using ModalDefinition = BoutiquePromoDefinition;
 
   // What the dialog asks of the game: whether the player is in a home area, opening the shop's
-  // boutique tab, and the camp's load.
+  // boutique tab, and the camp's load; and of the boutique, its shop tab once the camp has loaded.
   struct Services {
     std::function<bool()> inHomeArea;
     std::function<void(const std::string& source)> openBoutiqueTab;
     std::function<void()> loadHome;
+    std::function<void()> requestShopInCamp;
   };
   static void InstallServices(Services services);
 

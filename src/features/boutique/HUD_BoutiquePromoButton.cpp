@@ -40,8 +40,7 @@ void HUD_BoutiquePromoButton::HandleOpenShop() {
     if (Slot().openBoutiqueTab) Slot().openBoutiqueTab("boutique_hud");
     return;
   }
-  QVBoutiqueManager::Current().ForcePromoPopUp = true;
-  QVBoutiqueManager::TryEnqueueBoutiqueTeaserPopup();
+  if (Slot().forceTeaser) Slot().forceTeaser();
 }
 
 void HUD_BoutiquePromoButton::RegisterTemplate(platform::Engine& engine) {

@@ -23,6 +23,8 @@ class HUD_BoutiquePromoButton final : public HUD_ButtonBase {
     std::function<bool()> inHomeArea;
     std::function<void(const std::string& source)> openBoutiqueTab;
     std::function<void(const std::string& button)> sendUiEvent;
+    // The boutique's teaser away from home, even for a boutique the player has seen.
+    std::function<void()> forceTeaser;
   };
   static void InstallServices(Services services);
 

@@ -7,7 +7,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QuorEvent.h"
 #include "core/TextFormat.h"
-#include "features/boutique/Component_UGUI_ModalBoutiquePromo.h"
+#include "features/boutique/BoutiquePromoDefinition.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
@@ -312,7 +312,7 @@ void QVBoutiqueManager::LoadDataAndShowPromoPopup() {
       *url,
       [](ImageDownloader::Texture picture) {
         if (!picture || !Slot().showPromo) return;
-        auto definition = std::make_shared<Component_UGUI_ModalBoutiquePromo::ModalDefinition>(Current()._iconTexture, std::move(picture));
+        auto definition = std::make_shared<BoutiquePromoDefinition>(Current()._iconTexture, std::move(picture));
         definition->CloseWithExternalTap = true;
         Slot().showPromo(std::move(definition));
       },

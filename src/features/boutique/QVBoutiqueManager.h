@@ -76,6 +76,13 @@ class QVBoutiqueManager {
   std::optional<std::string> LastBoutiqueId;
   bool ForcePromoPopUp = false;
   bool OpenBoutiqueShopInCamp = false;
+  // The shop's boutique tab is asked for, to open once the camp has loaded.
+  static void RequestShopInCamp() { Current().OpenBoutiqueShopInCamp = true; }
+  // The teaser now, even for a boutique the player has seen; whether it was queued.
+  static bool ForceTeaserPopup() {
+    Current().ForcePromoPopUp = true;
+    return TryEnqueueBoutiqueTeaserPopup();
+  }
 
   // The config now; none without one or for a config that is not the record (logged once).
   static const BoutiqueConfig* Config();

@@ -17,8 +17,7 @@
 #include "core/Timer.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/DragonPowerUnlockWidgets.h"
-#include "features/cloud_isle/CloudIsleDialogs.h"
-#include "features/cloud_isle/CloudIsleFeature.h"
+#include "features/cloud_isle/CloudIsleDialogDefinitions.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "game/Game.h"
 #include "game/InputManager.h"
@@ -44,10 +43,16 @@ namespace {
 
 using S = CloudIsleBeacon::CloudIsleBeaconState;
 
+// The running game's manager, as the game's place installs it.
+std::function<CloudIsleManager*()>& GameManagerSlot() {
+  static std::function<CloudIsleManager*()> lookup;
+  return lookup;
+}
+
 // The game's services, for the members a set leaves empty.
 CloudIsleBeaconServices DefaultServices() {
   CloudIsleBeaconServices d;
-  d.manager = [] { return CloudIsleFeature::Of(Game::Instance()); };
+  d.manager = []() -> CloudIsleManager* { return GameManagerSlot() ? GameManagerSlot()() : nullptr; };
   d.draggedObject = []() -> DrawnObject* {
     return MasterObjectMover::IsDraggingObject() ? MasterObjectMover::Instance().ActiveObject() : nullptr;
   };
@@ -106,6 +111,10 @@ platform::GameObject* Spawn(platform::Engine& engine, std::string_view templateN
 }
 
 }  // namespace
+
+void CloudIsleBeacon::InstallGameManager(std::function<CloudIsleManager*()> lookup) {
+  GameManagerSlot() = std::move(lookup);
+}
 
 const CloudIsleBeaconServices& CloudIsleBeacon::Services() {
   return InstalledServices();
@@ -201,7 +210,7 @@ void CloudIsleBeacon::OnEnable() {
   SetSwitch(ValidHoverStateSwitch, "none");
   SetInitialState();
   if (CloudIsleManager* manager = Manager()) {
-    manager->SetBeacon(this);
+    manager->SetBeacon(this, this);
     std::weak_ptr<int> alive = m_alive;
     _unsubscribe = manager->ListenLocksGenerated([this, alive] {
       if (!alive.expired()) OnLocksGenerated();
@@ -220,7 +229,7 @@ void CloudIsleBeacon::OnDestroy() {
   FeatureBeacon::OnDestroy();
   if (_unsubscribe) _unsubscribe();
   _unsubscribe = nullptr;
-  if (CloudIsleManager* manager = Manager(); manager && manager->Beacon() == this) manager->SetBeacon(nullptr);
+  if (CloudIsleManager* manager = Manager(); manager && manager->Beacon() == this) manager->SetBeacon(nullptr, nullptr);
   if (Component_ProgressMeter* meter = _countdownMeter.Get()) {
     meter->DetachProgressBar();
     engine().Destroy(meter);
@@ -700,8 +709,7 @@ void CloudIsleBeacon::OnTap() {
       return;
     case S::DayCompleteCanReset:
       if (s.playSound) s.playSound("SFX_OpenTomeTip");
-      Queue(std::make_shared<Component_UGUI_ModalCloudIsle::ModalDefinition>(
-                Component_UGUI_ModalCloudIsle::CloudIsleModalMode::Reset),
+      Queue(std::make_shared<CloudIsleModalDefinition>(CloudIsleModalMode::Reset),
             PopupAdditionMode::ENQUEUE);
       Funnel("reset_gems_popup");
       uiEvent();
@@ -728,8 +736,7 @@ void CloudIsleBeacon::OnTap() {
       return;
     }
     default:
-      Queue(std::make_shared<Component_UGUI_ModalCloudIsle::ModalDefinition>(
-                Component_UGUI_ModalCloudIsle::CloudIsleModalMode::Info),
+      Queue(std::make_shared<CloudIsleModalDefinition>(CloudIsleModalMode::Info),
             PopupAdditionMode::ENQUEUE);
       uiEvent();
       return;

@@ -10,6 +10,7 @@
 
 #include "features/daily/Component_NGUI_DailyQuest_Progress.h"
 #include "features/beacons/FeatureBeacon.h"
+#include "features/cloud_isle/CloudIsleBeaconPlace.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -81,7 +82,7 @@ class CloudIsleVortexAnimation final : public platform::Component {
 // silhouette in the lock slot, one torch lit per unlocked lock, the drag of the right item onto the
 // beacon and its release (turn-in), the rewards shown until a tap collects them, a countdown to the
 // next day, and the vortex of a finished day. All state lives in the manager.
-class CloudIsleBeacon final : public FeatureBeacon {
+class CloudIsleBeacon final : public FeatureBeacon, public CloudIsleBeaconPlace {
  public:
   enum class CloudIsleBeaconState : std::int32_t {
     Locked = 0,
@@ -114,6 +115,8 @@ class CloudIsleBeacon final : public FeatureBeacon {
   static constexpr float k_tapToUnlockMeterDrop = 0.35f;
 
   static const CloudIsleBeaconServices& Services();
+  // The default of the services' manager: the running game's (none until the game installs it).
+  static void InstallGameManager(std::function<CloudIsleManager*()> lookup);
   static const char* StateName(CloudIsleBeaconState state);
 
   CloudIsleBeacon() : FeatureBeacon(platform::Ticks::LateUpdate) {}
@@ -160,8 +163,8 @@ class CloudIsleBeacon final : public FeatureBeacon {
   // The manager took the valid item: it leaves the mover's pull and the board.
   void ConsumeTurnedIn();
   // The lock slot's world position; none without a slot.
-  std::optional<platform::Vector3> LockPosition() const;
-  DrawnObject* BoardObject() const;
+  std::optional<platform::Vector3> LockPosition() const override;
+  DrawnObject* BoardObject() const override;
 
   CloudIsleBeaconState State() const { return _state; }
   DrawnObject* ValidHoverObject() const { return _validHoverObject.Get(); }

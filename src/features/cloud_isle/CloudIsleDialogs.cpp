@@ -9,7 +9,7 @@
 #include "features/cloud_isle/CloudIsleBeacon.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "game/CameraManager.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -125,7 +125,7 @@ void Modal_UnlockCloudIsle::InitFromDefinition(const std::shared_ptr<ModalDialog
 
 void Modal_MysticCloudLock::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = m_board.Site();
   for (auto [holder, name] : {std::pair{m_drawnIcon_lock.Get(), "MysticCloud_LockAndCloudsImage"},
                               std::pair{m_drawnIcon_howTo.Get(), "MysticCloud_HowToUnlock"}}) {
     if (!holder || !holder->transform().children().empty()) continue;
@@ -165,7 +165,7 @@ std::string Term(const char* term) {
 
 }  // namespace
 
-void RegisterCloudIsleDialogTemplates(platform::Engine& engine) {
+void RegisterCloudIsleDialogTemplates(platform::Engine& engine, PlayedBoard board) {
   if (!engine.HasTemplate(Component_UGUI_ModalCloudIsle::ModalDefinition::kTemplate)) {
     engine.RegisterTemplate(Component_UGUI_ModalCloudIsle::ModalDefinition::kTemplate, [](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 900.0f});
@@ -211,8 +211,9 @@ void RegisterCloudIsleDialogTemplates(platform::Engine& engine) {
     });
   }
   if (!engine.HasTemplate(Modal_MysticCloudLock::kTemplate)) {
-    engine.RegisterTemplate(Modal_MysticCloudLock::kTemplate, [](platform::GameObject& root) {
+    engine.RegisterTemplate(Modal_MysticCloudLock::kTemplate, [board](platform::GameObject& root) {
       auto* dialog = root.AddComponent<Modal_MysticCloudLock>();
+      dialog->m_board = board;
       dialog->m_drawnIcon_lock = &template_pieces::ToolkitChild(root, "m_drawnIcon_lock", 0.0f, 100.0f);
       dialog->m_drawnIcon_howTo = &template_pieces::ToolkitChild(root, "m_drawnIcon_howTo", 0.0f, -100.0f);
     });

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/cloud_isle/CloudIsleDialogDefinitions.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
@@ -36,14 +38,8 @@ void ApplyCloudIsleDialogPicture(const platform::Handle<platform::Image>& image)
 // manager (availability, gems, the not-enough-gems flow).
 class Component_UGUI_ModalCloudIsle final : public UGUI_ModalDialog {
  public:
-  enum class CloudIsleModalMode : std::int32_t { Info = 0, Reset = 1 };
-
-  class ModalDefinition final : public ModalDialogDefinition {
-   public:
-    static constexpr const char* kTemplate = "ModalCloudIsle";
-    explicit ModalDefinition(CloudIsleModalMode mode) : ModalDialogDefinition(kTemplate), Mode(mode) {}
-    CloudIsleModalMode Mode = CloudIsleModalMode::Info;
-  };
+  using CloudIsleModalMode = ashvale::CloudIsleModalMode;
+  using ModalDefinition = CloudIsleModalDefinition;
 
   static const char* ModeName(CloudIsleModalMode mode) { return mode == CloudIsleModalMode::Reset ? "Reset" : "Info"; }
 
@@ -90,18 +86,19 @@ class Modal_UnlockCloudIsle final : public Modal_UnlockDPFeature {
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
 };
 
-// The older-toolkit information about mystic cloud locks: two pictures of board objects. Nothing in
-// the game opens it.
+// The older-toolkit information about mystic cloud locks: two pictures of board objects, made with
+// the played board's definitions. Nothing in the game opens it.
 class Modal_MysticCloudLock final : public NGUI_ModalDialog {
  public:
   static constexpr const char* kTemplate = "ModalDialog_MysticCloudLock";
   platform::Handle<platform::GameObject> m_drawnIcon_lock;
   platform::Handle<platform::GameObject> m_drawnIcon_howTo;
+  PlayedBoard m_board;
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
 };
 
 // "ModalCloudIsle", "ModalCloudIsle_Surfacing", "Canvas-CloudIsle_Beacon_Unlock" and
-// "ModalDialog_MysticCloudLock".
-void RegisterCloudIsleDialogTemplates(platform::Engine& engine);
+// "ModalDialog_MysticCloudLock" (its pictures made on that board).
+void RegisterCloudIsleDialogTemplates(platform::Engine& engine, PlayedBoard board);
 
 }  // namespace ashvale

@@ -35,7 +35,7 @@
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameUIHooks.h"
@@ -121,7 +121,8 @@ std::int64_t FloorDay(std::int64_t seconds) {
 // The root's manager behind the game's view of it, with the timer its slice waits run on.
 class GameCloudIsle final : public ICloudIsleManager {
  public:
-  explicit GameCloudIsle(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
+  explicit GameCloudIsle(GameRoot& root)
+      : m_link(root.Link()), m_board(root.Context().BoardInPlay()), m_manager(Services()) {}
   ~GameCloudIsle() override {
     if (m_subscribed)
       GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::Bind<&GameCloudIsle::OnAction>(this));
@@ -174,6 +175,7 @@ class GameCloudIsle final : public ICloudIsleManager {
 
   CloudIsleServices Services() {
     const GameRootLink link = m_link;
+    const PlayedBoard board = m_board;
     CloudIsleServices s;
     s.sheets = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
       return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -236,13 +238,13 @@ class GameCloudIsle final : public ICloudIsleManager {
       m_timer.WaitFor(seconds).Then([step = std::move(step)] { step(); });
     };
     s.campScore = [] { return Game::CampScore(); };
-    s.liveCount = [](const std::string& name) {
+    s.liveCount = [board](const std::string& name) {
       const auto* found = MatchObjectDefinition::Definitions.Find(name);
       if (!found || !*found) return 0;
-      return GameBoardContext::CurrentRegistries().GetObjectCountOfType(*found);
+      return board.Registries().GetObjectCountOfType(*found);
     };
-    s.mergesToObtain = [](const std::string& name) {
-      return DrawnObject::GetNumMergesRequiredToObtain(GameBoardContext::CurrentBoardContext(), name, 1,
+    s.mergesToObtain = [board](const std::string& name) {
+      return DrawnObject::GetNumMergesRequiredToObtain(board.Context(), name, 1,
                                                        DrawnObject::MergeCountStep::First, nullptr,
                                                        DrawnObject::IncludeDead::No);
     };
@@ -265,8 +267,8 @@ class GameCloudIsle final : public ICloudIsleManager {
                                                   event.LastLock, event.InstanceId);
     };
     s.uiEvent = [](const std::string& name) { QVAnalyticsHelper::SendUIEvent_Revised(name); };
-    s.rewardOrb = [this](const SaveData_CloudIsleLock& lock, const std::string& label, bool playCelebration) {
-      const auto objects = ShopBasketRewards::GetRewardsList(GameBoardContext::CurrentSite(), lock);
+    s.rewardOrb = [this, board](const SaveData_CloudIsleLock& lock, const std::string& label, bool playCelebration) {
+      const auto objects = ShopBasketRewards::GetRewardsList(board.Site(), lock);
       DrawnObject* orb = objects ? Level::CreateLevelLootOrb(*objects, label, LootOrbSourceID::CloudIsle) : nullptr;
       if (!orb) {
         CloudIsleManager::_log().Error("{0}", "cloud isle rewards of " + lock.LockItem.value_or("") + " made no orb");
@@ -306,6 +308,8 @@ class GameCloudIsle final : public ICloudIsleManager {
   }
 
   GameRootLink m_link;
+  // The board whose objects the isle counts and where its rewards are made.
+  PlayedBoard m_board;
   platform::PromiseTimer m_timer;
   CloudIsleManager m_manager;
   bool m_subscribed = false;
@@ -319,9 +323,10 @@ CloudIsleManager* CloudIsleFeature::Of(GameRoot* root) {
   return game ? &game->Manager() : nullptr;
 }
 
-void CloudIsleFeature::RegisterTemplates(platform::Engine& engine) {
+void CloudIsleFeature::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
+  CloudIsleBeacon::InstallGameManager([] { return Of(Game::Instance()); });
   RegisterCloudIsleBeaconTemplates(engine);
-  RegisterCloudIsleDialogTemplates(engine);
+  RegisterCloudIsleDialogTemplates(engine, std::move(board));
 }
 
 void CloudIsleFeature::Install(GameContext& context) {

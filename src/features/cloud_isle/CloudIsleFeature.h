@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
+
 namespace platform {
 class Engine;
 }
@@ -19,8 +21,9 @@ class CloudIsleFeature {
  public:
   // Gives the root's context the maker of the root's manager (run by the root as it is built).
   static void Install(GameContext& context);
-  // The beacon's board template, its in-world widgets and the cloud isle's four dialogs.
-  static void RegisterTemplates(platform::Engine& engine);
+  // The beacon's board template, its in-world widgets and the cloud isle's four dialogs (their
+  // pictures made on the board given).
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
   // The root's manager; none without one.
   static CloudIsleManager* Of(GameRoot* root);
 };

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/IAssetBundleService.h"
-#include "features/cloud_isle/CloudIsleBeacon.h"
+#include "features/cloud_isle/CloudIsleBeaconPlace.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 
@@ -219,11 +219,11 @@ std::int32_t CloudIsleManager::ResetGemCost() const {
 }
 
 std::optional<platform::Vector3> CloudIsleManager::GetBeaconLockPosition() const {
-  return m_beacon ? m_beacon->LockPosition() : std::nullopt;
+  return m_beaconPlace ? m_beaconPlace->LockPosition() : std::nullopt;
 }
 
 DrawnObject* CloudIsleManager::GetBeaconDrawnObject() const {
-  return m_beacon ? m_beacon->BoardObject() : nullptr;
+  return m_beaconPlace ? m_beaconPlace->BoardObject() : nullptr;
 }
 
 std::function<void()> CloudIsleManager::ListenLocksGenerated(std::function<void()> listener) {

@@ -19,6 +19,7 @@ namespace ashvale {
 class IAssetBundleService;
 
 class CloudIsleBeacon;
+class CloudIsleBeaconPlace;
 class DrawnObject;
 class Logger;
 
@@ -146,7 +147,10 @@ class CloudIsleManager {
   // The experiment's price of a paid reset (0 without a record).
   std::int32_t ResetGemCost() const;
   // The beacon standing in the camp (it sets itself when enabled and clears itself when destroyed).
-  void SetBeacon(CloudIsleBeacon* beacon) { m_beacon = beacon; }
+  void SetBeacon(CloudIsleBeacon* beacon, const CloudIsleBeaconPlace* place) {
+    m_beacon = beacon;
+    m_beaconPlace = place;
+  }
   CloudIsleBeacon* Beacon() const { return m_beacon; }
   // The world position of the beacon's lock-item slot; none without a beacon or a slot.
   std::optional<platform::Vector3> GetBeaconLockPosition() const;
@@ -219,6 +223,7 @@ class CloudIsleManager {
   bool m_subscribed = false;
   bool m_isPreloadingAssetBundles = false;
   CloudIsleBeacon* m_beacon = nullptr;
+  const CloudIsleBeaconPlace* m_beaconPlace = nullptr;
   std::map<int, std::function<void()>> m_locksGeneratedListeners;
   std::shared_ptr<int> m_lifetimeOfListeners = std::make_shared<int>(0);
   int m_nextListener = 0;

@@ -67,9 +67,9 @@ std::shared_ptr<MatchObjectDefinition> FindDefinition(const std::string& name) {
   return found ? *found : nullptr;
 }
 
-DrawnObject* FirstShip() {
+DrawnObject* FirstShip(const PlayedBoard& board) {
   const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(Component_DailyQuest_Ship::k_templateName);
-  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  BoardRegistries& registries = board.Registries();
   if (!definition || !registries.drawnObjectLists.ContainsKey(definition)) return nullptr;
   for (const auto& handle : registries.drawnObjectLists[definition])
     if (DrawnObject* object = handle.Get()) return object;
@@ -78,9 +78,9 @@ DrawnObject* FirstShip() {
 
 // A rucksack of the template at the point, carrying `count` saved objects of the reward, gliding
 // to a free cell (into a loot orb on a full board).
-DrawnObject* DropRucksack(const char* templateName, const std::string& rewardId, std::int32_t count,
-                          const platform::Vector3& at) {
-  const BoardSite site = GameBoardContext::CurrentSite();
+DrawnObject* DropRucksack(const PlayedBoard& board, const char* templateName, const std::string& rewardId,
+                          std::int32_t count, const platform::Vector3& at) {
+  const BoardSite site = board.Site();
   const std::shared_ptr<MatchObjectDefinition> reward = FindDefinition(rewardId);
   DrawnObject* rucksack = DrawnObject::Create(site, templateName, FromVavu());
   if (!rucksack || !reward) {
@@ -103,8 +103,9 @@ std::string Localise(const std::string& term) { return ScriptLocalization::Get(t
 class GameDailyQuest final : public IDailyQuestManager {
  public:
   GameDailyQuest(GameRoot& root, const SaveData_DailyQuest* record)
-      : m_manager(record ? DailyQuestManager(Services(root.Link()), *record)
-                         : DailyQuestManager(Services(root.Link()), AshvaleAppConfig::DAILY_QUEST_ENABLED())) {}
+      : m_manager(record ? DailyQuestManager(Services(root.Link(), root.Context().BoardInPlay()), *record)
+                         : DailyQuestManager(Services(root.Link(), root.Context().BoardInPlay()),
+                                             AshvaleAppConfig::DAILY_QUEST_ENABLED())) {}
 
   DailyQuestManager& Manager() { return m_manager; }
 
@@ -132,7 +133,7 @@ class GameDailyQuest final : public IDailyQuestManager {
   }
 
  private:
-  static DailyQuestServices Services(GameRootLink link) {
+  static DailyQuestServices Services(GameRootLink link, PlayedBoard board) {
     DailyQuestServices s;
     s.sheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
       return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -150,13 +151,12 @@ class GameDailyQuest final : public IDailyQuestManager {
       const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
       return camp ? camp->VavuDPThreshold : BasicCampExperimentData{}.VavuDPThreshold;
     };
-    s.shipRegistered = [] { return FirstShip() != nullptr; };
-    s.liveCountInCamp = [](const std::string& name) {
-      return static_cast<std::int32_t>(DailyQuestFeature::LiveObjectsInCamp(name).size());
+    s.shipRegistered = [board] { return FirstShip(board) != nullptr; };
+    s.liveCountInCamp = [board](const std::string& name) {
+      return static_cast<std::int32_t>(DailyQuestFeature::LiveObjectsInCamp(board, name).size());
     };
-    s.spawnShip = [] {
-      DrawnObject* ship = DrawnObject::Create(GameBoardContext::CurrentSite(), Component_DailyQuest_Ship::k_templateName,
-                                              ItemSource());
+    s.spawnShip = [board] {
+      DrawnObject* ship = DrawnObject::Create(board.Site(), Component_DailyQuest_Ship::k_templateName, ItemSource());
       if (!ship) {
         platform::EngineLog::LogError("DailyQuest: the ship cannot be made");
         return;
@@ -199,11 +199,11 @@ class GameDailyQuest final : public IDailyQuestManager {
                          PopupAdditionMode::STACK);
     };
     s.removeQuestDialogFromQueue = [] { PopupManager::RemoveFromQueue(std::string_view(Modal_DailyQuest_UGUI::k_templateName)); };
-    s.handOver = [](const std::string& templateName, std::int32_t count, std::function<void()> arrived,
-                    std::function<void()> done) {
-      const platform::Handle<DrawnObject> ship(FirstShip());
+    s.handOver = [board](const std::string& templateName, std::int32_t count, std::function<void()> arrived,
+                         std::function<void()> done) {
+      const platform::Handle<DrawnObject> ship(FirstShip(board));
       std::vector<platform::Handle<DrawnObject>> objects;
-      for (DrawnObject* object : DailyQuestFeature::LiveObjectsInCamp(templateName)) {
+      for (DrawnObject* object : DailyQuestFeature::LiveObjectsInCamp(board, templateName)) {
         if (static_cast<std::int32_t>(objects.size()) >= count) break;
         objects.emplace_back(object);
       }
@@ -233,20 +233,21 @@ class GameDailyQuest final : public IDailyQuestManager {
           },
           GlobalsSceneUtils::AbortIfSceneChanges::Yes);
     };
-    s.payOut = [link](const DailyQuestPayout& payout) {
-      DrawnObject* ship = FirstShip();
+    s.payOut = [link, board](const DailyQuestPayout& payout) {
+      DrawnObject* ship = FirstShip(board);
       const platform::Vector3 at = ship ? ship->DrawnCenter() : GlobalsSceneUtils::GetScreenCenter_WorldSpace();
       std::vector<const DrawnObject*> made;
-      if (DrawnObject* rucksack = DropRucksack("QuestGiver_Rucksack", payout.rewardedItemId, payout.rewardItemCount, at))
+      if (DrawnObject* rucksack =
+              DropRucksack(board, "QuestGiver_Rucksack", payout.rewardedItemId, payout.rewardItemCount, at))
         made.push_back(rucksack);
       if (payout.bonusWon)
-        if (DrawnObject* bonus = DropRucksack("QuestGiver_Rucksack_Bonus", payout.bonusItemId, payout.bonusItemCount, at))
+        if (DrawnObject* bonus =
+                DropRucksack(board, "QuestGiver_Rucksack_Bonus", payout.bonusItemId, payout.bonusItemCount, at))
           made.push_back(bonus);
       if (QVEggBankManager::IsFeatureActive()) {
-        const BoardSite site = GameBoardContext::CurrentSite();
+        const BoardSite site = board.Site();
         for (const std::string& egg : QVEggBankItemDropManager::TrySpawnEggBankItems(
-                 QVEggBankItemDropManager::Config::QVEggBankItemDropEvent::Vavu,
-                 GameBoardContext::CurrentRegistries().TotalDragonPower))
+                 QVEggBankItemDropManager::Config::QVEggBankItemDropEvent::Vavu, board.Registries().TotalDragonPower))
           if (DrawnObject* dropped = DrawnObject::CreateAtPointAndSwoopToFreeCell(site, egg, {at.x, at.y}, FromVavu()))
             made.push_back(dropped);
       }
@@ -282,8 +283,8 @@ class DailyQuestPlayerDataHook final : public IPlayerDataHook {
   PassThroughPlayerDataHook m_kept;
 };
 
-// The ship, its widget and the dialog read the root's quest.
-void InstallScreenServices(const GameRootLink& link) {
+// The ship, its widget and the dialog read the root's quest, on the board given.
+void InstallScreenServices(const GameRootLink& link, const PlayedBoard& board) {
   const auto manager = [link] { return DailyQuestFeature::Of(link.Get()); };
   Component_DailyQuest_Ship::Services ship;
   ship.manager = manager;
@@ -291,8 +292,8 @@ void InstallScreenServices(const GameRootLink& link) {
   ship.showQuestTip = [] {
     if (const auto& context = GameBoardContext::Get()) context->Services().ShowGameTip("Tip_QuestGiver");
   };
-  ship.isFirstRegisteredShip = [](const DrawnObject& candidate) {
-    const DrawnObject* first = FirstShip();
+  ship.isFirstRegisteredShip = [board](const DrawnObject& candidate) {
+    const DrawnObject* first = FirstShip(board);
     return !first || first == &candidate;
   };
   Component_DailyQuest_Ship::InstallServices(std::move(ship));
@@ -311,8 +312,8 @@ void InstallScreenServices(const GameRootLink& link) {
   };
   widget.localise = Localise;
   widget.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
-  widget.createIcon = [](const std::string& templateName, platform::GameObject& container) {
-    return DrawnObject::CreateIcon_ForNGUI(GameBoardContext::CurrentSite(), templateName, container, false);
+  widget.createIcon = [board](const std::string& templateName, platform::GameObject& container) {
+    return DrawnObject::CreateIcon_ForNGUI(board.Site(), templateName, container, false);
   };
   Component_NGUI_DailyQuest_Progress::InstallServices(std::move(widget));
 
@@ -343,16 +344,17 @@ void DailyQuestFeature::Install(GameContext& context) {
                                             const SaveData_DailyQuest* record) -> std::unique_ptr<IDailyQuestManager> {
     auto quest = std::make_unique<GameDailyQuest>(root, record);
     PlayerDataHooks::Install(PlayerDataPart::DailyQuest, std::make_shared<DailyQuestPlayerDataHook>(root.Link()));
-    InstallScreenServices(root.Link());
+    InstallScreenServices(root.Link(), root.Context().BoardInPlay());
     platform::EngineLog::Log("DailyQuest: " + quest->Manager().quest().ToString());
     return quest;
   };
 }
 
-std::vector<DrawnObject*> DailyQuestFeature::LiveObjectsInCamp(const std::string& templateName) {
+std::vector<DrawnObject*> DailyQuestFeature::LiveObjectsInCamp(const PlayedBoard& board,
+                                                               const std::string& templateName) {
   std::vector<DrawnObject*> live;
   const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(templateName);
-  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  BoardRegistries& registries = board.Registries();
   if (!definition || !registries.drawnObjectLists.ContainsKey(definition)) return live;
   for (const auto& handle : registries.drawnObjectLists[definition])
     if (DrawnObject* object = handle.Get(); object && !object->Dead()) live.push_back(object);

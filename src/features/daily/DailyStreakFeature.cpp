@@ -136,7 +136,8 @@ void PlayStreakSound(std::string_view sound) {
 // The root's manager behind the game's view of it.
 class GameDailyStreak final : public IDailyStreakManager {
  public:
-  explicit GameDailyStreak(GameRoot& root) : m_link(root.Link()), m_manager(Services(root.Link(), this)) {
+  explicit GameDailyStreak(GameRoot& root)
+      : m_link(root.Link()), m_board(root.Context().BoardInPlay()), m_manager(Services(root.Link(), m_board, this)) {
     m_manager.SetCampServices(CampServices(m_link));
     m_manager.SpawnDailyReward = [this](const DailyStreakManager::DailyStreakDay& day) { SpawnDailyReward(day); };
   }
@@ -165,7 +166,7 @@ class GameDailyStreak final : public IDailyStreakManager {
                                     " for the plinth");
       return;
     }
-    DrawnObject* plinth = DrawnObject::Create(GameBoardContext::CurrentSite(), DailyStreakPlinth::kTemplateName, ItemSource());
+    DrawnObject* plinth = DrawnObject::Create(m_board.Site(), DailyStreakPlinth::kTemplateName, ItemSource());
     if (!plinth) {
       platform::EngineLog::LogError("DailyStreak: the plinth cannot be made");
       return;
@@ -214,7 +215,7 @@ class GameDailyStreak final : public IDailyStreakManager {
     if (GameRoot* root = m_link.Get()) root->SystemEventManager().Unsubscribe(SystemEventType::DragonPowerIncreased, DragonPowerListener());
   }
 
-  static DailyStreakServices Services(GameRootLink link, GameDailyStreak* self) {
+  static DailyStreakServices Services(GameRootLink link, const PlayedBoard& board, GameDailyStreak* self) {
     DailyStreakServices s;
     s.sheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
       return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -224,10 +225,10 @@ class GameDailyStreak final : public IDailyStreakManager {
       return MatchObjectDefinition::Definitions.TryGetValue(name, found) ? found : nullptr;
     };
     s.now = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
-    s.campDragonPower = [link]() -> std::int32_t {
+    s.campDragonPower = [link, board]() -> std::int32_t {
       GameRoot* root = link.Get();
       if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
-      return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+      return DrawnObject::GetCampDragonPower(board.Context());
     };
     s.gameWideRecord = []() -> std::shared_ptr<DailyStreakExperimentData> {
       const auto& record = QVExperimentState::Data().DailyStreakExperimentData;
@@ -296,7 +297,7 @@ class GameDailyStreak final : public IDailyStreakManager {
   // (unless it was opened or destroyed meanwhile) to a free cell beside the plinth, never onto the
   // plinth's own.
   void SpawnDailyReward(const DailyStreakManager::DailyStreakDay& day) {
-    const BoardSite site = GameBoardContext::CurrentSite();
+    const BoardSite site = m_board.Site();
     std::vector<SaveData_DrawnObject> records;
     for (std::int32_t i = 0; i < day.RewardAmount; ++i)
       if (auto record = DrawnObject::Create_SaveData(site, day.RewardDefinition,
@@ -342,6 +343,8 @@ class GameDailyStreak final : public IDailyStreakManager {
   }
 
   GameRootLink m_link;
+  // The board the root's context plays: the camp the plinth and the day's orbs go on.
+  PlayedBoard m_board;
   PendingLevelObjects m_droppedOrbs;
   DailyStreakManager m_manager;
 };

@@ -118,9 +118,9 @@ bool CampQuiet() {
 
 // The promo's first spark lands in the view, on a cell a tap reaches, and the camera closes up on
 // it; its tip follows, asking the player to tap it.
-void DropFirstSpark() {
-  DrawnObject* spark = DrawnObject::Create(GameBoardContext::CurrentSite(), DragonShrineManager::kFirstSparkTemplate,
-                                           ItemSource::Untracked);
+void DropFirstSpark(const PlayedBoard& board) {
+  DrawnObject* spark =
+      DrawnObject::Create(board.Site(), DragonShrineManager::kFirstSparkTemplate, ItemSource::Untracked);
   if (!spark) {
     platform::EngineLog::LogError(std::string("Dragon Shrine: no template ") + DragonShrineManager::kFirstSparkTemplate);
     return;
@@ -159,9 +159,9 @@ struct FirstSparkWait {
 };
 
 // Polled on the game's clock from `since`; `quietSince` is when the camp last became quiet. `load`
-// is the level load the wait began in.
-void DropFirstSparkOnceTheCampIsQuiet(const std::shared_ptr<FirstSparkWait>& wait, std::uint64_t load, double since,
-                                      std::optional<double> quietSince) {
+// is the level load the wait began in; the spark drops on the board given.
+void DropFirstSparkOnceTheCampIsQuiet(const std::shared_ptr<FirstSparkWait>& wait, const PlayedBoard& board,
+                                      std::uint64_t load, double since, std::optional<double> quietSince) {
   // The camp is left or loaded anew: the wait ends, and the spark stays owed.
   if (wait->levelLoads != load || Game::GameState() != GameStateID::InLevel || !Game::InHomeCampArea()) return;
   const double now = GameTime();
@@ -171,28 +171,30 @@ void DropFirstSparkOnceTheCampIsQuiet(const std::shared_ptr<FirstSparkWait>& wai
     quietSince = now;
   if ((quietSince && now - *quietSince >= kQuietSecondsBeforeTheSpark) || now - since >= kLongestWaitForTheSpark) {
     wait->waiting = false;
-    DropFirstSpark();
+    DropFirstSpark(board);
     return;
   }
   GlobalsSceneUtils::WaitThenDo(
       kQuietPollSeconds,
-      [wait, load, since, quietSince] { DropFirstSparkOnceTheCampIsQuiet(wait, load, since, quietSince); },
+      [wait, board, load, since, quietSince] {
+        DropFirstSparkOnceTheCampIsQuiet(wait, board, load, since, quietSince);
+      },
       GlobalsSceneUtils::AbortIfSceneChanges::Yes);
 }
 
 // The first spark drops once the camp is quiet; a wait already running is not doubled.
-void StartFirstSparkWait(const std::shared_ptr<FirstSparkWait>& wait) {
+void StartFirstSparkWait(const std::shared_ptr<FirstSparkWait>& wait, const PlayedBoard& board) {
   if (wait->waiting) return;
   wait->waiting = true;
-  DropFirstSparkOnceTheCampIsQuiet(wait, wait->levelLoads, GameTime(), std::nullopt);
+  DropFirstSparkOnceTheCampIsQuiet(wait, board, wait->levelLoads, GameTime(), std::nullopt);
 }
 
 // Whether the promo's first spark lies in the current level for the player to collect: on the board
 // (a spark of no loot container), or possibly carried by a loot orb (or another object's loot) that
 // has not dropped it yet; sparks the board's loot dropped do not count.
-bool FirstSparkInTheLevel() {
+bool FirstSparkInTheLevel(const PlayedBoard& board) {
   if (!GameBoardContext::Get()) return false;
-  for (const platform::Handle<DrawnObject>& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects()) {
+  for (const platform::Handle<DrawnObject>& handle : board.Registries().GetAllDrawnObjects()) {
     const DrawnObject* object = handle.Get();
     if (!object || object->IsDying()) continue;
     if (object->PrefabName() == DragonShrineManager::kFirstSparkTemplate &&
@@ -211,7 +213,8 @@ bool FirstSparkInTheLevel() {
 // camp can hand out a first spark still owed.
 class GameDragonShrine final : public IDragonShrineManager {
  public:
-  explicit GameDragonShrine(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {
+  explicit GameDragonShrine(GameRoot& root)
+      : m_link(root.Link()), m_board(root.Context().BoardInPlay()), m_manager(Services()) {
     root.SystemEventManager().Subscribe(SystemEventType::LevelLoaded,
                                         Listener::Bind<&GameDragonShrine::HandleLevelLoaded>(this));
   }
@@ -236,7 +239,7 @@ class GameDragonShrine final : public IDragonShrineManager {
   void HandleLevelLoaded(Events::SystemEvent) {
     ++m_firstSparkWait->levelLoads;
     m_firstSparkWait->waiting = false;
-    if (Game::InHomeCampArea()) m_manager.OnCampLoaded(FirstSparkInTheLevel());
+    if (Game::InHomeCampArea()) m_manager.OnCampLoaded(FirstSparkInTheLevel(m_board));
   }
 
   DragonShrineServices Services() {
@@ -266,10 +269,10 @@ class GameDragonShrine final : public IDragonShrineManager {
       auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, Preferences()));
       QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
     };
-    s.campDragonPower = [link]() -> std::int32_t {
+    s.campDragonPower = [link, board = m_board]() -> std::int32_t {
       GameRoot* root = link.Get();
       if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
-      return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+      return DrawnObject::GetCampDragonPower(board.Context());
     };
     s.raiseEvent = [link](SystemEventType type) {
       if (GameRoot* root = link.Get()) root->SystemEventManager().RaiseEvent(type);
@@ -350,14 +353,14 @@ class GameDragonShrine final : public IDragonShrineManager {
       for (const auto& [key, value] : fields) data.Insert(key, value);
       QVAnalyticsHelper::SendEvent("dragon_shrine_wish", data);
     };
-    s.dropFirstSpark = [wait = m_firstSparkWait] { StartFirstSparkWait(wait); };
+    s.dropFirstSpark = [wait = m_firstSparkWait, board = m_board] { StartFirstSparkWait(wait, board); };
     return s;
   }
 
   // The chest and its loot are made first: one that cannot be made charges nothing; a refused
   // charge takes the chest away again.
   bool BuyChest(const DragonShrineChestContents& contents, std::int32_t price) {
-    const BoardSite site = GameBoardContext::CurrentSite();
+    const BoardSite site = m_board.Site();
     if (!DefinitionOf(contents.chestTemplate)) {
       platform::EngineLog::LogError("Dragon Shrine: no template " + contents.chestTemplate);
       return false;
@@ -474,6 +477,8 @@ class GameDragonShrine final : public IDragonShrineManager {
   }
 
   GameRootLink m_link;
+  // The board the root's context plays: the camp the sparks and chests go on.
+  PlayedBoard m_board;
   std::shared_ptr<FirstSparkWait> m_firstSparkWait = std::make_shared<FirstSparkWait>();
   platform::Handle<DrawnObject> m_lastChest;
   std::unique_ptr<ImageDownloader> m_imageDownloader;

@@ -75,12 +75,13 @@ void DenChestPointSystem::OnInit() {
   _logger = &Logger::Factory::Create<DenChestPointSystem>();
   _logger->Info("OnInit");
   _alive = std::make_shared<DenChestPointSystem*>(this);
-  QVNakamaGroupService::Current().Event_CreatedGroup.Add(
-      QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
-  QVNakamaGroupService::Current().Event_JoinedGroup.Add(
-      QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
-  QVNakamaGroupService::Current().Event_LeftGroup.Add(
-      QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
+  _groups = Services().denGroups ? Services().denGroups() : nullptr;
+  if (_groups) {
+    _groups->Event_CreatedGroup.Add(
+        QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
+    _groups->Event_JoinedGroup.Add(QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
+    _groups->Event_LeftGroup.Add(QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
+  }
   DenChestConfigManager::OnConfigStatusChanged().Add(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));
   _bus = Services().eventBus ? Services().eventBus() : nullptr;
@@ -99,12 +100,15 @@ void DenChestPointSystem::OnInit() {
 }
 
 void DenChestPointSystem::OnDispose() {
-  QVNakamaGroupService::Current().Event_CreatedGroup.Remove(
-      QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
-  QVNakamaGroupService::Current().Event_JoinedGroup.Remove(
-      QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
-  QVNakamaGroupService::Current().Event_LeftGroup.Remove(
-      QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
+  if (_groups) {
+    _groups->Event_CreatedGroup.Remove(
+        QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnGroupCreated>(this));
+    _groups->Event_JoinedGroup.Remove(
+        QVNakamaGroupService::GroupEvent::Handler::Bind<&DenChestPointSystem::OnJoinedDen>(this));
+    _groups->Event_LeftGroup.Remove(
+        QVNakamaGroupService::GroupIdEvent::Handler::Bind<&DenChestPointSystem::OnLeaveDen>(this));
+  }
+  _groups = nullptr;
   DenChestConfigManager::OnConfigStatusChanged().Remove(
       DenChestConfigManager::StatusEvent::Handler::Bind<&DenChestPointSystem::OnEventLoaded>(this));
   if (_bus) {

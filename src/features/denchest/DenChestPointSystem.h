@@ -18,6 +18,7 @@ namespace ashvale {
 
 class DrawnObject;
 class Logger;
+class QVNakamaGroupService;
 
 // Turns the dragons the player creates at home during a den chest event into points, writes them
 // as the player's score to the den chest tournament, keeps the points that could not go out as
@@ -73,6 +74,8 @@ class DenChestPointSystem final : public GameSystem {
 
   Logger* _logger = nullptr;
   Bus* _bus = nullptr;
+  // The den service the system listens to from its start to its end.
+  QVNakamaGroupService* _groups = nullptr;
   std::int32_t _currentScoreOfMyUser = 0;
   std::int32_t _transientScoreOfMyUser = 0;
   std::string _eventIdForTransientScore;

@@ -18,6 +18,7 @@
 namespace ashvale {
 
 class DrawnObject;
+class QVNakamaGroupService;
 
 // A stored den chest end notice as the friend service hands it: its request key (to consume it on
 // the server), the den it belongs to and its results.
@@ -86,6 +87,8 @@ struct DenChestServices {
   // The player earned points in another den than the current one in this event (the leave
   // blocker of the den utilities).
   std::function<bool()> isLeaveBlocked;
+  // The den service whose den creations, joins and leaves the points follow (none: they follow none).
+  std::function<QVNakamaGroupService*()> denGroups;
 
   // Stored notices: asks the friend service for the stored notices of code 1004 (their arrival
   // raises OnPersistentNotificationParsed); the den chest end notices among parsed notifications,

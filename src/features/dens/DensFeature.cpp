@@ -11,12 +11,6 @@
 #include "ui/shell/DensShellHooks.h"
 
 namespace ashvale {
-namespace {
-
-// The den service of the game context in use, the one a dens component made now belongs to.
-QVNakamaGroupService& GroupServiceInUse() { return QVNakamaGroupService::Current(); }
-
-}  // namespace
 
 void DensFeature::Install() {
   DensShellHooks::Hooks hooks;
@@ -45,10 +39,10 @@ void DensFeature::Install() {
   GameServices::SetDensStart([] { DensUI::StartDenService(); });
 }
 
-void DensFeature::RegisterTemplates(platform::Engine& engine) {
-  DensScreens::RegisterTemplates(engine, &GroupServiceInUse);
+void DensFeature::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups) {
+  DensScreens::RegisterTemplates(engine, groups);
   // The camp's den castle with its unlock meter, emblem and chest pip.
-  DensViewCastle::RegisterTemplate(engine, &GroupServiceInUse);
+  DensViewCastle::RegisterTemplate(engine, groups);
 }
 
 }  // namespace ashvale

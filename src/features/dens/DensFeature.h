@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/dens/DensGroupServiceSource.h"
+
 namespace platform {
 class Engine;
 }
@@ -12,7 +14,8 @@ namespace ashvale {
 class DensFeature {
  public:
   static void Install();
-  static void RegisterTemplates(platform::Engine& engine);
+  // The screens and the den castle, each made with the den service the source answers then.
+  static void RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups);
 };
 
 }  // namespace ashvale

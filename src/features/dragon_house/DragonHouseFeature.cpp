@@ -42,10 +42,10 @@ void DragonHouseFeature::Install() {
   Currencies::InstallServices(std::move(wallet));
 }
 
-void DragonHouseFeature::RegisterTemplates(platform::Engine& engine) {
+void DragonHouseFeature::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
   RegisterDragonHouseBeaconTemplates(engine);
   RegisterDragonHouseEntryTemplate(engine);
-  RegisterDragonHouseMenuTemplates(engine);
+  RegisterDragonHouseMenuTemplates(engine, std::move(board));
   RegisterDragonHouseHudTemplates(engine);
   RegisterCampConnectionTemplates(engine);
 }

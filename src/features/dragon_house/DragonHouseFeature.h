@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
+
 namespace platform {
 class Engine;
 }
@@ -12,7 +14,8 @@ namespace ashvale {
 class DragonHouseFeature {
  public:
   static void Install();
-  static void RegisterTemplates(platform::Engine& engine);
+  // The templates; the menu's inventory tab reports what the board given holds.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
 };
 
 }  // namespace ashvale

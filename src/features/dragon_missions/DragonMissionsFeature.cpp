@@ -40,7 +40,7 @@
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GameData.h"
 #include "game/GamePlacementServices.h"
 #include "game/GameUIHooks.h"
@@ -125,6 +125,8 @@ void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_Dra
 
 DragonMissionsServices GameServices(GameRoot& root) {
   const GameRootLink link = root.Link();
+  // The board the missions count and make their rewards on.
+  const PlayedBoard board = root.Context().BoardInPlay();
   DragonMissionsServices services;
   services.sheets = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
     return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -154,10 +156,10 @@ DragonMissionsServices GameServices(GameRoot& root) {
     GameRoot* game = link.Get();
     return game ? game->OwnedMonsters() : nullptr;
   };
-  services.liveObject = [link](std::uint64_t guid) -> DrawnObject* {
+  services.liveObject = [link, board](std::uint64_t guid) -> DrawnObject* {
     GameRoot* game = link.Get();
     if (!game || !game->CurrentLevel()) return nullptr;
-    return GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
+    return board.Registries().TryGetFromGuidMap(guid);
   };
   services.inHomeCampArea = [] { return Game::InHomeCampArea(); };
   services.inAHomeArea = [] { return Game::InAHomeArea(); };
@@ -172,7 +174,7 @@ DragonMissionsServices GameServices(GameRoot& root) {
     ashvale::VireqManager* vireq = game ? game->VireqManager() : nullptr;
     return vireq && vireq->BXID() ? *vireq->BXID() : std::string();
   };
-  services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+  services.campDragonPower = [board] { return DrawnObject::GetCampDragonPower(board.Context()); };
   services.bundles = []() -> IAssetBundleService* {
     return ServiceLocator::Instance().HasService<IAssetBundleService>() ? &QVServices::GetAssetBundleService()
                                                                         : nullptr;
@@ -236,8 +238,8 @@ DragonMissionsServices GameServices(GameRoot& root) {
       QVAnalyticsHelper::SendDMBoost(field("mission_id"), field("mission_instance"), field("boost_id"), field("step"),
                                      number("amount"), number("slot_number"));
   };
-  services.makeRewardObject = [](const std::shared_ptr<MatchObjectDefinition>& definition) {
-    return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
+  services.makeRewardObject = [board](const std::shared_ptr<MatchObjectDefinition>& definition) {
+    return DrawnObject::Create_SaveData(board.Site(), definition,
                                         ItemSource::Custom(ItemSource::CustomSourceDragonMissionReward));
   };
   services.grantOrbsAndSave = [link](const std::vector<std::vector<SaveData_DrawnObject>>& orbs,

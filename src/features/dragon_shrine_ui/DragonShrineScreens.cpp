@@ -30,15 +30,15 @@
 
 namespace ashvale {
 
-void DragonShrineScreens::Install(platform::Engine& engine) {
+void DragonShrineScreens::Install(platform::Engine& engine, PlayedBoard board) {
   DragonShrineUI& ui = DragonShrineUI::Installed();
   ui.manager = [] { return DragonShrineFeature::Of(Game::Instance()); };
   ui.inCamp = [] { return Game::IsInCamp(); };
   ui.inHomeCamp = [] { return Game::InHomeCampArea(); };
-  ui.campDragonPower = []() -> std::int32_t {
+  ui.campDragonPower = [board]() -> std::int32_t {
     GameRoot* root = Game::Instance();
     if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
-    return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+    return DrawnObject::GetCampDragonPower(board.Context());
   };
   ui.uiEvent = [](const std::string& screen, const std::string& button) { QVAnalyticsHelper::SendUIEvent(screen, button); };
   ui.later = [](double seconds, std::function<void()> step) {

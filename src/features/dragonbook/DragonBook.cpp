@@ -4,15 +4,9 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "features/dragonbook/DragonBookBuilder.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
-
-std::string DragonBookTab::breedName() const {
-  return ScriptLocalization::Get(breed.shortNameKey);
-}
 
 DragonBook::DragonBook(const std::vector<DragonBreed>& breeds, const std::vector<DrawnObject*>& objects,
                        const SaveData_DragonBook* record) {
@@ -22,7 +16,7 @@ DragonBook::DragonBook(const std::vector<DragonBreed>& breeds, const std::vector
   }
   for (const DragonBreed& breed : breeds) m_breedIds.insert(breed.id);
   for (const DragonBreed& breed : breeds) {
-    DragonBookTab tab = DragonBookBuilder::BuildBreed(breed);
+    DragonBookTab tab = DragonBookEntries::BuildBreed(breed);
     tab.isDiscovered = m_discoveredBreeds.contains(breed.id);
     tab.isSeen = m_seenBreeds.contains(breed.id);
     m_breeds.push_back(std::move(tab));
@@ -35,8 +29,7 @@ DragonBook::DragonBook(const std::vector<DragonBreed>& breeds, const std::vector
 }
 
 std::string DragonBook::GetBreedId(const DrawnObject& object) {
-  const MatchObjectDefinition* definition = object.Definition();
-  return definition != nullptr ? definition->m_locKey_Chain : std::string();
+  return DragonBookEntries::BreedIdOf(object);
 }
 
 bool DragonBook::IsValidObj(const DrawnObject& object) const {
@@ -62,7 +55,7 @@ std::optional<DragonBookItem> DragonBook::AddObj(const DrawnObject& object, bool
                                     (definition != nullptr ? definition->Name() : std::string()));
     return std::nullopt;
   }
-  std::optional<DragonBookItem> item = DragonBookBuilder::BuildItem(object);
+  std::optional<DragonBookItem> item = DragonBookEntries::BuildItem(object);
   if (!item) return std::nullopt;
   std::vector<DragonBookItem>& list = m_items[item->breedId];
   list.push_back(*item);

@@ -10,41 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "features/dragonbook/DragonBookEntries.h"
 #include "game/creatures/DragonBreed.h"
 #include "save/records/SaveData_DragonBook.h"
 
 namespace ashvale {
 
 class DrawnObject;
-
-// One breed's tab: its egg's template as the icon and the two flags the book keeps.
-struct DragonBookTab {
-  std::optional<std::string> prefab;  // empty text for a chain without members, none without a chain
-  bool isDiscovered = false;
-  bool isSeen = false;
-  DragonBreed breed;
-
-  const std::string& breedId() const { return breed.id; }
-  std::string breedName() const;
-  std::int32_t order() const { return breed.sortOrder; }
-  RarityID rarity() const { return breed.rarity; }
-};
-
-// One egg or dragon of a known breed on the board, copied when it was added.
-struct DragonBookItem {
-  enum class Type : std::int32_t { Egg = 0, Dragon = 1 };
-  enum class MergeInfo : std::int32_t { None = 0, Merge3 = 1, Merge5 = 2 };
-
-  std::uint64_t guid = 0;
-  Type type = Type::Egg;
-  std::string breedId;
-  std::string name;
-  std::string prefab;
-  std::int32_t level = 0;
-  std::int32_t dragonPower = 0;
-  std::int32_t order = 0;
-  MergeInfo merge = MergeInfo::None;
-};
 
 // The player's collection of dragon breeds: one tab per breed of the store and, under each, the eggs
 // and dragons of that breed on the board. A breed is discovered once the book has held one of its

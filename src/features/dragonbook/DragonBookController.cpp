@@ -1,14 +1,15 @@
 #include "features/dragonbook/DragonBookController.h"
 
+#include <utility>
+
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookItemView.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/DragonBookTabView.h"
-#include "features/dragonbook/DragonBookView.h"
-#include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
+#include "platform/engine/GameObject.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -19,8 +20,9 @@ using State = DragonBookTabValues::State;
 
 }  // namespace
 
-DragonBookController::DragonBookController(DragonBookView& view) : m_view(view) {
-  m_book.emplace(DragonBookRules::LoadOrMakeBook());
+DragonBookController::DragonBookController(DragonBookScreen& view, PlayedBoard board)
+    : m_view(view), m_board(std::move(board)) {
+  m_book.emplace(DragonBookRules::LoadOrMakeBook(m_board));
   (void)m_view.InstantiateTabs(m_book->breedCount());
   UpdateTabViews();
   ListenToBoardEvents(this);
@@ -101,7 +103,7 @@ void DragonBookController::UpdateItemViews(const std::string& breedId) {
 }
 
 void DragonBookController::Show() {
-  m_view.SetStats(GameBoardContext::CurrentRegistries().TotalDragonPower, DragonBookRules::GetTotalDragonsDiscovered());
+  m_view.SetStats(m_board.Registries().TotalDragonPower, DragonBookRules::GetTotalDragonsDiscovered());
   if (m_view.GetActiveTab() == nullptr) {
     for (DragonBookTabView* tab : m_view.GetTabs()) {
       if (tab->GetState() == State::Unfocused) {
@@ -136,7 +138,7 @@ void DragonBookController::OnSwitchTab(DragonBookTabView& tab) {
 }
 
 void DragonBookController::OnInfo(DragonBookItemView& item) {
-  DragonBookRules::ShowInfo(item.Id());
+  DragonBookRules::ShowInfo(m_board, item.Id());
 }
 
 std::optional<int> DragonBookController::OnMerge(DragonBookItemView& item) {
@@ -154,10 +156,10 @@ std::optional<int> DragonBookController::OnMerge(DragonBookItemView& item) {
 void DragonBookController::OnRename(DragonBookItemView& /*item*/) {}
 
 bool DragonBookController::MergeConfirmed(std::uint64_t guid) {
-  PopupManager::RemoveFromQueue(DragonBookView::kTemplateName);
-  const auto result = DragonBookRules::Merge(*m_book, guid, [this] {
+  PopupManager::RemoveFromQueue(DragonBookScreen::kTemplateName);
+  const auto result = DragonBookRules::Merge(m_board, *m_book, guid, [this] {
     const DragonBookTabView* active = m_view.GetActiveTab();
-    if (!m_view.gameObject().activeInHierarchy() || active == nullptr) return;
+    if (!m_view.ScreenObject().activeInHierarchy() || active == nullptr) return;
     const std::string breedId = active->Id();
     RebuildItems(breedId);
     UpdateItemViews(breedId);

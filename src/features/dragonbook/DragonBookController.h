@@ -6,14 +6,14 @@
 #include <string>
 
 #include "features/dragonbook/DragonBook.h"
-#include "features/dragonbook/DragonBookController_UGUI.h"
+#include "features/dragonbook/DragonBookScreen.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
 class DrawnObject;
 class DragonBookItemView;
 class DragonBookTabView;
-class DragonBookView;
 
 // Keeps the dragon book for the older screen and fills its tab and card views directly, by the same
 // rules as the newer screen's controller: builds the book, shows the first discovered tab, marks a
@@ -22,7 +22,8 @@ class DragonBookView;
 // Lives as long as its screen; main thread only.
 class DragonBookController {
  public:
-  explicit DragonBookController(DragonBookView& view);
+  // Over the objects of the board given.
+  DragonBookController(DragonBookScreen& view, PlayedBoard board);
   ~DragonBookController();
   DragonBookController(const DragonBookController&) = delete;
   DragonBookController& operator=(const DragonBookController&) = delete;
@@ -57,7 +58,8 @@ class DragonBookController {
  private:
   void RebuildItems(const std::string& breedId);
 
-  DragonBookView& m_view;
+  DragonBookScreen& m_view;
+  PlayedBoard m_board;
   std::optional<DragonBook> m_book;
   bool m_listening = false;
   // Alive as long as the controller, for the calls of dialogs it opened.

@@ -1,17 +1,17 @@
 #include "features/dragonbook/DragonBookController_UGUI.h"
 
 #include <memory>
+#include <utility>
 
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookRules.h"
-#include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/SetDragonNamePanel.h"
-#include "game/GameBoardContext.h"
 #include "game/creatures/Monster.h"
 #include "net/UiAnalytics.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace ashvale {
 namespace {
@@ -24,10 +24,12 @@ using State = ModalDragonBook_UGUI_TabData::State;
 // ---------------------------------------------------------------------------------------------
 // Building and saving
 
-DragonBookController_UGUI::DragonBookController_UGUI(ModalDragonBook_UGUI* view)
-    : m_viewData([] { return GameBoardContext::CurrentRegistries().TotalDragonPower; },
+DragonBookController_UGUI::DragonBookController_UGUI(PlayedBoard board, UGUI_ModalDialog* view,
+                                                     const BindViewData& bindData)
+    : m_board(std::move(board)),
+      m_viewData([board = m_board] { return board.Registries().TotalDragonPower; },
                  [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
-  if (view != nullptr) view->SetData(&m_viewData);
+  if (view != nullptr && bindData) bindData(&m_viewData);
   m_view = view;
   RefreshBookData();
   ListenToBoardEvents(this);
@@ -45,12 +47,12 @@ void DragonBookController_UGUI::Destroy() {
 }
 
 void DragonBookController_UGUI::RefreshBookData() {
-  m_book.emplace(DragonBookRules::LoadOrMakeBook());
+  m_book.emplace(DragonBookRules::LoadOrMakeBook(m_board));
   RefreshTabData();
 }
 
 SaveData_DragonBook DragonBookController_UGUI::PersistDragonBookFirstTime() {
-  return DragonBookRules::PersistDragonBookFirstTime();
+  return DragonBookRules::PersistDragonBookFirstTime(m_board);
 }
 
 void DragonBookController_UGUI::PersistDragonBook() {
@@ -149,19 +151,19 @@ std::optional<int> DragonBookController_UGUI::OnRequestMerge(std::uint64_t guid)
 }
 
 bool DragonBookController_UGUI::MergeConfirmed(std::uint64_t guid) {
-  PopupManager::RemoveFromQueue(ModalDragonBook_UGUI::PREFAB_NAME);
-  const DragonBookRules::MergeResult result = DragonBookRules::Merge(*m_book, guid, nullptr);
+  PopupManager::RemoveFromQueue(k_screenPrefab);
+  const DragonBookRules::MergeResult result = DragonBookRules::Merge(m_board, *m_book, guid, nullptr);
   if (result == DragonBookRules::MergeResult::Refused) return false;
   RefreshTabData();
   return result == DragonBookRules::MergeResult::Started;
 }
 
 void DragonBookController_UGUI::OnInfo(std::uint64_t guid) {
-  DragonBookRules::ShowInfo(guid);
+  DragonBookRules::ShowInfo(m_board, guid);
 }
 
 void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
-  DrawnObject* object = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
+  DrawnObject* object = m_board.Registries().TryGetFromGuidMap(guid);
   Monster* dragon = object != nullptr && object->IsMonster() ? object->AsMonster() : nullptr;
   if (dragon == nullptr || !dragon->Verify()) return;
   const SetDragonNamePopupDefinition definition(false, dragon, [this, guid](std::optional<std::string> name) {
@@ -169,7 +171,7 @@ void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
   });
   m_renamePopup = std::make_unique<Modal_SetDragonName>();
   m_renamePopup->InitFromDefinition(definition);
-  if (ModalDragonBook_UGUI* view = m_view.Get()) SetDragonNamePanel::Open(view->gameObject(), *m_renamePopup);
+  if (UGUI_ModalDialog* view = m_view.Get()) SetDragonNamePanel::Open(view->gameObject(), *m_renamePopup);
 }
 
 void DragonBookController_UGUI::OnRenamed(std::uint64_t guid, const std::string& name) {

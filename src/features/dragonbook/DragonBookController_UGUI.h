@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "features/dragonbook/DragonBook.h"
-#include "features/dragonbook/Modal_SetDragonName.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
+#include "features/dragonbook/Modal_SetDragonName.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {
 
 class DrawnObject;
-class ModalDragonBook_UGUI;
+class UGUI_ModalDialog;
 
 // Keeps the dragon book for the newer screen and fills the view data it draws: builds the book
 // (making and saving the first-use record), fills the tabs and the active tab's cards, marks a
@@ -23,8 +25,15 @@ class ModalDragonBook_UGUI;
 // only.
 class DragonBookController_UGUI {
  public:
-  // The screen (none for the data alone) is handed the view data at once.
-  explicit DragonBookController_UGUI(ModalDragonBook_UGUI* view = nullptr);
+  // The template name of the screen this controller fills.
+  static constexpr const char* k_screenPrefab = "ModalDragonBook_UGUI";
+  // Hands the screen the view data it draws from.
+  using BindViewData = std::function<void(ModalDragonBook_UGUIData*)>;
+
+  // Over the objects of the board given; the screen (none for the data alone) is handed the view
+  // data at once through bindData.
+  explicit DragonBookController_UGUI(PlayedBoard board, UGUI_ModalDialog* view = nullptr,
+                                     const BindViewData& bindData = nullptr);
   ~DragonBookController_UGUI();
   DragonBookController_UGUI(const DragonBookController_UGUI&) = delete;
   DragonBookController_UGUI& operator=(const DragonBookController_UGUI&) = delete;
@@ -72,12 +81,13 @@ class DragonBookController_UGUI {
   ModalDragonBook_UGUIData& ViewData() { return m_viewData; }
   // The record of the book's sets saved now (a breed seen or discovered).
   void PersistDragonBook();
-  static SaveData_DragonBook PersistDragonBookFirstTime();
+  SaveData_DragonBook PersistDragonBookFirstTime();
 
  private:
+  PlayedBoard m_board;
   std::optional<DragonBook> m_book;
   std::unique_ptr<Modal_SetDragonName> m_renamePopup;
-  platform::Handle<ModalDragonBook_UGUI> m_view;  // the screen the rename popup's panel shows over
+  platform::Handle<UGUI_ModalDialog> m_view;  // the screen the rename popup's panel shows over
   ModalDragonBook_UGUIData m_viewData;
   bool m_listening = false;
   // Alive as long as the controller, for the calls of dialogs it opened.

@@ -13,7 +13,6 @@
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GameData.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
@@ -154,20 +153,20 @@ std::optional<int> DragonBookRules::ShowMergeConfirmation(const DragonBook& book
   return n;
 }
 
-DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint64_t guid,
+DragonBookRules::MergeResult DragonBookRules::Merge(const PlayedBoard& board, DragonBook& book, std::uint64_t guid,
                                                     const std::function<void()>& removed) {
   const DragonBookItem* item = book.GetItem(guid);
   if (item == nullptr) return MergeResult::Refused;
   const std::string prefab = item->prefab;
   const std::size_t n = item->merge == DragonBookItem::MergeInfo::Merge5 ? 5 : 3;
-  DrawnObject* leader = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
+  BoardRegistries& registries = board.Registries();
+  DrawnObject* leader = registries.TryGetFromGuidMap(guid);
   if (leader == nullptr || !leader->Verify()) return MergeResult::Refused;
 
   // The partners first: a merge that cannot gather N changes nothing.
   std::vector<DrawnObject*> group{leader};
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefab);
-  const auto* objects =
-      definition != nullptr ? GameBoardContext::CurrentRegistries().drawnObjectLists.Find(*definition) : nullptr;
+  const auto* objects = definition != nullptr ? registries.drawnObjectLists.Find(*definition) : nullptr;
   if (objects != nullptr) {
     for (const auto& handle : *objects) {
       if (group.size() >= n) break;
@@ -206,8 +205,8 @@ DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint6
   return MergeResult::Started;
 }
 
-void DragonBookRules::ShowInfo(std::uint64_t guid) {
-  DrawnObject* object = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
+void DragonBookRules::ShowInfo(const PlayedBoard& board, std::uint64_t guid) {
+  DrawnObject* object = board.Registries().TryGetFromGuidMap(guid);
   if (object == nullptr || !object->Verify() || object->Definition() == nullptr) return;
   const MatchObjectDefinition& definition = *object->Definition();
   std::string body;
@@ -240,17 +239,17 @@ void DragonBookRules::SendDragonBookEvent(const DragonBook& book) {
   QVAnalyticsHelper::SendDragonBookEvent(countsByBreed);
 }
 
-DragonBook DragonBookRules::LoadOrMakeBook() {
+DragonBook DragonBookRules::LoadOrMakeBook(const PlayedBoard& board) {
   std::shared_ptr<SaveData_DragonBook> record;
   if (QVSaveLoad::HasGameData(SaveData_DragonBook::ID))
     record = QVSaveLoad::Load<SaveData_DragonBook>(SaveData_DragonBook::ID);
-  if (!record) record = std::make_shared<SaveData_DragonBook>(PersistDragonBookFirstTime());
-  return DragonBookBuilder::BuildBook(record.get());
+  if (!record) record = std::make_shared<SaveData_DragonBook>(PersistDragonBookFirstTime(board));
+  return DragonBookBuilder::BuildBook(board, record.get());
 }
 
-SaveData_DragonBook DragonBookRules::PersistDragonBookFirstTime() {
+SaveData_DragonBook DragonBookRules::PersistDragonBookFirstTime(const PlayedBoard& board) {
   SaveData_DragonBook record;
-  for (const DrawnObject* object : DragonBookBuilder::GetAllObjs()) {
+  for (const DrawnObject* object : DragonBookBuilder::GetAllObjs(board)) {
     const std::string id = DragonBook::GetBreedId(*object);
     if (std::find(record.discoveredBreeds.begin(), record.discoveredBreeds.end(), id) == record.discoveredBreeds.end())
       record.discoveredBreeds.push_back(id);
@@ -283,10 +282,10 @@ bool DragonBookRules::IsTypeMergeableFromDragonBook(const MatchObjectDefinition&
                      [&definition](const DragonBreed& breed) { return breed.id == definition.m_locKey_Chain; });
 }
 
-std::int32_t DragonBookRules::CountMergesForDragonBookPIP() {
+std::int32_t DragonBookRules::CountMergesForDragonBookPIP(const PlayedBoard& board) {
   const std::size_t needed = Game::PreferDragonMerge5 ? 5 : 3;
   std::int32_t count = 0;
-  for (const auto& [definition, list] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
+  for (const auto& [definition, list] : board.Registries().drawnObjectLists) {
     if (!definition || !IsTypeMergeableFromDragonBook(*definition)) continue;
     std::size_t alive = 0;
     std::size_t mergeable = 0;

@@ -7,6 +7,7 @@
 
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Math.h"
 
 namespace ashvale {
@@ -65,19 +66,20 @@ class DragonBookRules {
   // Otherwise the members leave the book (then removed runs), dragons are forced out of their homes
   // and the match starts; the camera follows the first member not inside a home, else the leader's
   // home.
-  static MergeResult Merge(DragonBook& book, std::uint64_t guid, const std::function<void()>& removed);
+  static MergeResult Merge(const PlayedBoard& board, DragonBook& book, std::uint64_t guid,
+                           const std::function<void()>& removed);
 
-  // Shows the item's object in a one-button dialog: a dragon's level, chain, power and actions, an
-  // egg's short description; nothing for an object that is gone.
-  static void ShowInfo(std::uint64_t guid);
+  // Shows the item's object (on the board) in a one-button dialog: a dragon's level, chain, power and
+  // actions, an egg's short description; nothing for an object that is gone.
+  static void ShowInfo(const PlayedBoard& board, std::uint64_t guid);
 
   // "dragon_book": per breed (its id after the last "/", in the book's order) the counts per level.
   static void SendDragonBookEvent(const DragonBook& book);
-  // The book over the saved record, or over the first-use record made and saved now.
-  static DragonBook LoadOrMakeBook();
+  // The book over the board and the saved record, or over the first-use record made and saved now.
+  static DragonBook LoadOrMakeBook(const PlayedBoard& board);
   // The first-use record: the chain keys of the board's eggs and dragons as discovered, the breeds
   // whose chain the player knows as seen; saved at once.
-  static SaveData_DragonBook PersistDragonBookFirstTime();
+  static SaveData_DragonBook PersistDragonBookFirstTime(const PlayedBoard& board);
   static void PersistDragonBook(const DragonBook& book);
 
   // The dragon definitions discovered (discovery state 2 or 3).
@@ -86,7 +88,7 @@ class DragonBookRules {
   static bool IsTypeMergeableFromDragonBook(const MatchObjectDefinition& definition);
   // The definitions of that type of which the board holds at least 3 (5 with the merge-five
   // preference) and at least 3 can be merged from the book.
-  static std::int32_t CountMergesForDragonBookPIP();
+  static std::int32_t CountMergesForDragonBookPIP(const PlayedBoard& board);
 };
 
 }  // namespace ashvale

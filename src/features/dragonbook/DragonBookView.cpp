@@ -1,5 +1,7 @@
 #include "features/dragonbook/DragonBookView.h"
 
+#include <utility>
+
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookController.h"
 #include "features/dragonbook/DragonBookItemView.h"
@@ -10,14 +12,15 @@
 
 namespace ashvale {
 
-DragonBookView::DragonBookView(Widgets widgets) : m_widgets(std::move(widgets)) {}
+DragonBookView::DragonBookView(Widgets widgets, PlayedBoard board)
+    : m_widgets(std::move(widgets)), m_board(std::move(board)) {}
 
 DragonBookView::~DragonBookView() = default;
 
-void DragonBookView::RegisterTemplate(platform::Engine& engine) {
+void DragonBookView::RegisterTemplate(platform::Engine& engine, PlayedBoard board) {
   DragonBookTabView::RegisterTemplate(engine);
   DragonBookItemView::RegisterTemplate(engine);
-  engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(kTemplateName, [&engine, board = std::move(board)](platform::GameObject& root) {
     const auto child = [&](const char* name) { return engine.CreateGameObject(name, &root.transform()); };
     Widgets w;
     w.tabContainer = child("tabContainer");
@@ -28,7 +31,7 @@ void DragonBookView::RegisterTemplate(platform::Engine& engine) {
     w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
     // The toolkit panel the dialog's fade fades.
     root.AddComponent<platform::UIPanel>();
-    root.AddComponent<DragonBookView>(std::move(w));
+    root.AddComponent<DragonBookView>(std::move(w), board);
   });
 }
 
@@ -40,7 +43,7 @@ std::shared_ptr<ModalDialogDefinition> DragonBookView::GetDialogDefinition() {
 
 void DragonBookView::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
-  if (!_controller) _controller = std::make_unique<DragonBookController>(*this);
+  if (!_controller) _controller = std::make_unique<DragonBookController>(*this, m_board);
   _controller->Show();
 }
 

@@ -10,7 +10,6 @@
 #include "features/dragonbook/DragonBookView.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/LevelHudScene.h"
 #include "game/creatures/MonsterManager.h"
 #include "net/UiAnalytics.h"
@@ -44,10 +43,10 @@ bool Shown(const platform::Handle<platform::GameObject>& object) {
 
 }  // namespace
 
-void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
-  DragonBookView::RegisterTemplate(engine);
-  ModalDragonBook_UGUI::RegisterTemplate(engine);
-  engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
+void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
+  DragonBookView::RegisterTemplate(engine, board);
+  ModalDragonBook_UGUI::RegisterTemplate(engine, board);
+  engine.RegisterTemplate(kTemplateName, [&engine, board](platform::GameObject& root) {
     Widgets w;
     // The button is a toolkit button of its own panel (it goes under the HUD's root; a root of its
     // own there would scale it down a second time) at the right edge of the safe area, below the
@@ -76,7 +75,7 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
     platform::GameObject* arrow = engine.CreateGameObject("HelpArrow_DragonBook", &button->transform());
     arrow->SetActive(false);
     root.AddComponent<BouncingArrow>(HelpArrowTypeID::DragonBook, arrow);
-    auto* item = root.AddComponent<HUD_Button_DragonBook>(std::move(w));
+    auto* item = root.AddComponent<HUD_Button_DragonBook>(std::move(w), board);
     click->onClick().AddListener(
         platform::SerialEvent<>::Listener::Bind<&HUD_Button_DragonBook::OnClick_DragonBookButton>(item));
   });
@@ -112,8 +111,8 @@ void HUD_Button_DragonBook::Unsubscribe() {
                      Listener::Bind<&HUD_Button_DragonBook::OnDragonMissionStateUpdated>(this));
 }
 
-bool HUD_Button_DragonBook::ShouldDragonBookButtonBeVisible() {
-  return Game::InHomeCampArea() && GameBoardContext::CurrentRegistries().TotalDragonPower >= k_minDragonPower;
+bool HUD_Button_DragonBook::ShouldDragonBookButtonBeVisible() const {
+  return Game::InHomeCampArea() && m_board.Registries().TotalDragonPower >= k_minDragonPower;
 }
 
 void HUD_Button_DragonBook::OnLevelLoaded() {
@@ -123,7 +122,7 @@ void HUD_Button_DragonBook::OnLevelLoaded() {
 }
 
 void HUD_Button_DragonBook::ForceUpdatePIPCount() {
-  const std::int32_t count = DragonBookRules::CountMergesForDragonBookPIP();
+  const std::int32_t count = DragonBookRules::CountMergesForDragonBookPIP(m_board);
   if (platform::TextLabel* label = m_widgets.Label_DragonBook_PipCount.Get()) label->SetText(std::to_string(count));
   Show(m_widgets.DragonBook_Pip, count > 0);
 }

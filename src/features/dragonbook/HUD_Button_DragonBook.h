@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/SystemEventType.h"
+#include "game/PlayedBoard.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -32,10 +33,13 @@ class HUD_Button_DragonBook final : public HUD_ContainerItem {
     platform::Handle<platform::TextLabel> Label_DragonBook_PipCount;
   };
 
-  explicit HUD_Button_DragonBook(Widgets widgets) : m_widgets(std::move(widgets)) {}
+  // Counting the dragon power and the merges of the board given.
+  HUD_Button_DragonBook(Widgets widgets, PlayedBoard board)
+      : m_widgets(std::move(widgets)), m_board(std::move(board)) {}
 
-  // Registers the button's template and those of the two book screens it opens.
-  static void RegisterTemplates(platform::Engine& engine);
+  // Registers the button's template and those of the two book screens it opens, all over the board
+  // given.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
   // The HUD's button, or none.
   static HUD_Button_DragonBook* Button();
 
@@ -43,7 +47,7 @@ class HUD_Button_DragonBook final : public HUD_ContainerItem {
   void Unsubscribe() override;
   void OnLevelLoaded() override;
 
-  static bool ShouldDragonBookButtonBeVisible();
+  bool ShouldDragonBookButtonBeVisible() const;
   void ForceUpdatePIPCount();
   void TryUpdateDragonBookPIP(const DrawnObject* object);
   void OnClick_DragonBookButton();
@@ -60,6 +64,7 @@ class HUD_Button_DragonBook final : public HUD_ContainerItem {
   void OnDragonMissionStateUpdated(Events::SystemEvent event);
 
   Widgets m_widgets;
+  PlayedBoard m_board;
   static inline platform::Handle<HUD_Button_DragonBook> s_button;
 };
 

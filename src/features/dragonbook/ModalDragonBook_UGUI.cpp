@@ -1,5 +1,7 @@
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 
+#include <utility>
+
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookController_UGUI.h"
 #include "features/dragonbook/DragonBookRules.h"
@@ -18,14 +20,15 @@ using Handler = EventHandlerList<>::Handler;
 
 }  // namespace
 
-ModalDragonBook_UGUI::ModalDragonBook_UGUI(Widgets widgets) : m_widgets(std::move(widgets)) {}
+ModalDragonBook_UGUI::ModalDragonBook_UGUI(Widgets widgets, PlayedBoard board)
+    : m_widgets(std::move(widgets)), m_board(std::move(board)) {}
 
 ModalDragonBook_UGUI::~ModalDragonBook_UGUI() = default;
 
-void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
+void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine, PlayedBoard board) {
   ModalDragonBook_UGUI_Tab::RegisterTemplate(engine);
   ModalDragonBook_UGUI_Item::RegisterTemplate(engine);
-  engine.RegisterTemplate(PREFAB_NAME, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(PREFAB_NAME, [&engine, board = std::move(board)](platform::GameObject& root) {
     // An engine-UI screen on the dialogs' canvas (the popup queue parents it under the engine-UI
     // dialog root): the tabs in a row along the top, the cards in a grid of three columns below them.
     root.AddComponent<platform::RectTransform>()->Stretch();
@@ -80,7 +83,7 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
     w.itemQVScrollView = cardView;
     w.discoveriesLabel = child("discoveriesLabel")->AddComponent<platform::TextLabel>();
     w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
-    root.AddComponent<ModalDragonBook_UGUI>(std::move(w));
+    root.AddComponent<ModalDragonBook_UGUI>(std::move(w), board);
   });
 }
 
@@ -103,7 +106,8 @@ void ModalDragonBook_UGUI::Awake() {
 
 void ModalDragonBook_UGUI::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
-  if (!_controller) _controller = std::make_unique<DragonBookController_UGUI>(this);
+  if (!_controller) _controller = std::make_unique<DragonBookController_UGUI>(
+        m_board, this, [this](ModalDragonBook_UGUIData* data) { SetData(data); });
   _controller->Show();
 }
 

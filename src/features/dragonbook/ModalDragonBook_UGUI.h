@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Rarity.h"
+#include "features/dragonbook/DragonBookController_UGUI.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
@@ -17,7 +19,6 @@ class Engine;
 
 namespace ashvale {
 
-class DragonBookController_UGUI;
 class ModalDragonBook_UGUIData;
 
 // The newer dragon book screen: a scrolling row of breed tabs, the strip in the active breed's
@@ -26,7 +27,7 @@ class ModalDragonBook_UGUIData;
 // its controller is made at the first showing and lives as long as the screen's object.
 class ModalDragonBook_UGUI final : public UGUI_ModalDialog {
  public:
-  static constexpr const char* PREFAB_NAME = "ModalDragonBook_UGUI";
+  static constexpr const char* PREFAB_NAME = DragonBookController_UGUI::k_screenPrefab;
 
   struct Widgets {
     platform::Handle<platform::SpriteRenderer> stripSprite;
@@ -34,10 +35,11 @@ class ModalDragonBook_UGUI final : public UGUI_ModalDialog {
     platform::Handle<platform::TextLabel> discoveriesLabel, dragonPowerLabel;
   };
 
-  explicit ModalDragonBook_UGUI(Widgets widgets);
+  // The book over the objects of the board given.
+  ModalDragonBook_UGUI(Widgets widgets, PlayedBoard board);
   ~ModalDragonBook_UGUI() override;
-  // Registers the dialog's template and its two element templates.
-  static void RegisterTemplate(platform::Engine& engine);
+  // Registers the dialog's template (its books over the board given) and its two element templates.
+  static void RegisterTemplate(platform::Engine& engine, PlayedBoard board);
   // Kept after closing, not closed by a tap outside it.
   static std::shared_ptr<ModalDialogDefinition> GetDialogDefinition();
 
@@ -63,6 +65,7 @@ class ModalDragonBook_UGUI final : public UGUI_ModalDialog {
   void RemoveListeners();
 
   Widgets m_widgets;
+  PlayedBoard m_board;
   std::map<RarityID, std::string> stripSpriteRarity;
   std::unique_ptr<DragonBookController_UGUI> _controller;
   ModalDragonBook_UGUIData* _modalDragonBookUGUIData = nullptr;

@@ -1,6 +1,7 @@
 #include "features/flybyshops/Component_BaseFlyByShopOrb.h"
 
 #include <cmath>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
@@ -10,7 +11,6 @@
 #include "features/flybyshops/FlyByShopItemsOffer.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "ui/shell/GuiManager.h"
@@ -22,8 +22,6 @@ namespace {
 // puts it.
 bool FreeToDrift(const DrawnObject& object) { return object.Idle() && !object.Selected(); }
 
-Board* CurrentBoard() { return GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr; }
-
 }  // namespace
 
 platform::Vector2 Component_BaseFlyByShopOrb::DriftDirection(float cameraY, float orbY) {
@@ -31,8 +29,9 @@ platform::Vector2 Component_BaseFlyByShopOrb::DriftDirection(float cameraY, floa
   return cameraY > orbY ? k_WindDirectionUp : k_WindDirectionDown;
 }
 
-void Component_BaseFlyByShopOrb::Init(FlyByShopOrbOffer& offer) {
+void Component_BaseFlyByShopOrb::Init(FlyByShopOrbOffer& offer, PlayedBoard board) {
   _offer = &offer;
+  m_board = std::move(board);
   const float duration = offer.Config() ? static_cast<float>(offer.Config()->OfferDurationInSeconds) : 0.0f;
   _destroyAtTime = static_cast<float>(engine().clock().realtimeSinceStartup()) + duration;
   m_drawnObject = gameObject().GetComponent<DrawnObject>();
@@ -50,7 +49,7 @@ void Component_BaseFlyByShopOrb::SetRootPosition(const platform::Vector3& positi
 
 void Component_BaseFlyByShopOrb::Update() {
   DrawnObject* object = m_drawnObject.Get();
-  Board* board = CurrentBoard();
+  Board* board = m_board.Played();
   if (!object || !_offer || Game::IsSimulationPaused() || !board) return;
   if (FreeToDrift(*object)) {
     CameraManager* camera = CameraManager::Instance();

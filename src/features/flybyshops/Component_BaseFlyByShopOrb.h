@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -24,7 +25,8 @@ class Component_BaseFlyByShopOrb : public platform::Component {
   static platform::Vector2 DriftDirection(float cameraY, float orbY);
 
   // Keeps the offer, starts its lifetime of the offer's duration and puts it just left of the screen.
-  void Init(FlyByShopOrbOffer& offer);
+  // The orb drifts over the board given, and goes once past its right edge.
+  void Init(FlyByShopOrbOffer& offer, PlayedBoard board);
   void SetRootPosition(const platform::Vector3& position);
   // Removes the orb at once.
   void Cleanup();
@@ -42,6 +44,7 @@ class Component_BaseFlyByShopOrb : public platform::Component {
 
  private:
   platform::Handle<DrawnObject> m_drawnObject;
+  PlayedBoard m_board;
   FlyByShopOrbOffer* _offer = nullptr;
   float m_speed = 0.5f;
   float _destroyAtTime = -1.0f;

@@ -1,6 +1,7 @@
 #include "features/flybyshops/Component_FlyByShopSetOffer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardContextOf.h"
@@ -12,11 +13,10 @@
 #include "features/flybyshops/FlyByShopSetOffer.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "ui/shell/GuiManager.h"
@@ -28,8 +28,6 @@ namespace {
 // puts it.
 bool FreeToDrift(const DrawnObject& object) { return object.Idle() && !object.Selected(); }
 
-Board* CurrentBoard() { return GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr; }
-
 float CameraY(float fallback) {
   CameraManager* camera = CameraManager::Instance();
   return camera ? camera->Y() : fallback;
@@ -39,9 +37,10 @@ float CameraY(float fallback) {
 
 float Component_FlyByShopSetOffer::Now() const { return static_cast<float>(engine().clock().realtimeSinceStartup()); }
 
-void Component_FlyByShopSetOffer::Init(FlyByShopSetOffer& offer, bool flyIn, bool moveHorizontal) {
+void Component_FlyByShopSetOffer::Init(FlyByShopSetOffer& offer, bool flyIn, bool moveHorizontal, PlayedBoard board) {
   _isInit = false;
   _offer = &offer;
+  m_board = std::move(board);
   _initFlyIn = flyIn;
   _moveHorizontal = moveHorizontal;
   m_drawnObject = gameObject().GetComponent<DrawnObject>();
@@ -169,7 +168,7 @@ void Component_FlyByShopSetOffer::CheckGone() {
     _offer->OnVisualOffscreen();
     return;
   }
-  Board* board = CurrentBoard();
+  Board* board = m_board.Played();
   if (!board) return;
   const GridBounds& bounds = board->Bounds();
   const float bottom = bounds.center.y - bounds.size.y * 0.5f;

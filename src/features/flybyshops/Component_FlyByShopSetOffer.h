@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -35,7 +36,8 @@ class Component_FlyByShopSetOffer final : public platform::Component {
 
   Component_FlyByShopSetOffer() : platform::Component(platform::Ticks::Update) {}
 
-  void Init(FlyByShopSetOffer& offer, bool flyIn, bool moveHorizontal);
+  // Falls over the board given, and goes once far enough past its bottom.
+  void Init(FlyByShopSetOffer& offer, bool flyIn, bool moveHorizontal, PlayedBoard board);
   // The offer has ended: drift away, removed after the offer's duration.
   void FloatOffscreenAndCleanup();
   // Removes the parachute at once.
@@ -64,6 +66,7 @@ class Component_FlyByShopSetOffer final : public platform::Component {
   platform::Handle<platform::GameObject> ItemObjectParent;
   platform::Handle<platform::Collider2D> Collider;
   platform::Handle<DrawnObject> m_drawnObject;
+  PlayedBoard m_board;
   platform::Handle<DrawnObject> m_icon;
   float m_speed = 0.6f;
   bool _isInit = false;

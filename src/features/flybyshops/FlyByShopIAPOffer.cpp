@@ -4,13 +4,13 @@
 #include <sstream>
 #include <utility>
 
-#include "features/flybyshops/FlyByShopsManager.h"
+#include "features/flybyshops/FlyByShopsServices.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
 #include "save/records/SaveData_FlyByShops.h"
 
 namespace ashvale {
 
-FlyByShopIAPOffer::FlyByShopIAPOffer(FlyByShopsManager& manager) : FlyByShopOrbOffer(manager, FlyByShopFeature::IAPOffer) {}
+FlyByShopIAPOffer::FlyByShopIAPOffer(FlyByShopOfferHost& manager) : FlyByShopOrbOffer(manager, FlyByShopFeature::IAPOffer) {}
 
 void FlyByShopIAPOffer::Init(std::shared_ptr<SaveData_FlyByShops> saveData, std::shared_ptr<FlyByShopFeatureConfig> featureConfig) {
   m_saveData = std::move(saveData);
@@ -27,7 +27,7 @@ const std::string* FlyByShopIAPOffer::Prefab() const {
 void FlyByShopIAPOffer::StartGeneration() {
   const FlyByShopsServices& services = _manager().Services();
   try {
-    if (_manager().IAPOfferGenerator().GenerateOffer(*this) && PremiumCurrencyPackDefinition && IsCurrentLocationValid()) {
+    if (_manager().GenerateIAPOffer(*this) && PremiumCurrencyPackDefinition && IsCurrentLocationValid()) {
       m_saveData->IAPOfferCooldownRemaining = static_cast<float>(Config() ? Config()->CooldownInSeconds : 0);
       m_saveData->IAPLastOfferId = PremiumCurrencyPackDefinition->SaveID;
       CreateVisual(false);

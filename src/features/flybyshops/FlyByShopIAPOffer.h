@@ -16,7 +16,7 @@ class FlyByShopIAPOffer final : public FlyByShopOrbOffer {
  public:
   using Pack = std::shared_ptr<PremiumCurrencyPackDefinition>;
 
-  explicit FlyByShopIAPOffer(FlyByShopsManager& manager);
+  explicit FlyByShopIAPOffer(FlyByShopOfferHost& manager);
 
   void Init(std::shared_ptr<SaveData_FlyByShops> saveData, std::shared_ptr<FlyByShopFeatureConfig> featureConfig);
   void SetupOffer(const Pack& pack) { PremiumCurrencyPackDefinition = pack; }

@@ -5,7 +5,7 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TestKillPoint.h"
-#include "features/flybyshops/FlyByShopsManager.h"
+#include "features/flybyshops/FlyByShopsServices.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_Purchase.h"
 
@@ -92,7 +92,7 @@ void FlyByShopOrbOffer::RemoveVisual() {
 
 // --- Items offer
 
-FlyByShopItemsOffer::FlyByShopItemsOffer(FlyByShopsManager& manager) : FlyByShopOrbOffer(manager, FlyByShopFeature::ItemsOffer) {
+FlyByShopItemsOffer::FlyByShopItemsOffer(FlyByShopOfferHost& manager) : FlyByShopOrbOffer(manager, FlyByShopFeature::ItemsOffer) {
   Offers.reserve(NUM_ITEMS_IN_OFFER);
   _scratchKeys.reserve(8);
 }
@@ -114,7 +114,7 @@ const std::string* FlyByShopItemsOffer::Prefab() const {
 void FlyByShopItemsOffer::OnVisualMissing() { ItemsLog().Error("failed to create drawn object for flybyshops items offer"); }
 
 void FlyByShopItemsOffer::StartGeneration() {
-  _manager().ItemsOfferGenerator().GenerateOffer(*this, [this](bool found) { OnGenerated(found); });
+  _manager().GenerateItemsOffer(*this, [this](bool found) { OnGenerated(found); });
 }
 
 void FlyByShopItemsOffer::OnGenerated(bool found) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "features/flybyshops/FlyByShopPositions.h"
 #include "features/flybyshops/FlyByShopSetOffer.h"
 #include "save/records/SaveData_FlyByShops.h"
 
@@ -13,13 +14,6 @@ namespace ashvale {
 
 class MatchObjectDefinition;
 class SaveData_FlyByShop_ItemsOffer;
-
-// A point in the world where an orb was last seen.
-struct FlyByWorldPosition {
-  float x = 0.0f;
-  float y = 0.0f;
-  float z = 0.0f;
-};
 
 // One object of the items offer.
 struct FlyByShopItemsOffer_Item {
@@ -32,7 +26,7 @@ struct FlyByShopItemsOffer_Item {
 // where it was last destroyed, the activation time, and the camp-only location test.
 class FlyByShopOrbOffer : public FlyByShopBaseOffer {
  public:
-  explicit FlyByShopOrbOffer(FlyByShopsManager& manager, FlyByShopFeature feature)
+  explicit FlyByShopOrbOffer(FlyByShopOfferHost& manager, FlyByShopFeature feature)
       : FlyByShopBaseOffer(manager), m_feature(feature) {}
 
   // Runs the base step, then re-creates the orb of an active offer where the old one was destroyed.
@@ -76,7 +70,7 @@ class FlyByShopItemsOffer final : public FlyByShopOrbOffer {
  public:
   static constexpr std::int32_t NUM_ITEMS_IN_OFFER = 3;
 
-  explicit FlyByShopItemsOffer(FlyByShopsManager& manager);
+  explicit FlyByShopItemsOffer(FlyByShopOfferHost& manager);
 
   void Init(std::shared_ptr<SaveData_FlyByShop_ItemsOffer> saveData, std::shared_ptr<FlyByShopFeatureConfig> featureConfig);
   // Buys the item at the index; true when it was bought.

@@ -7,7 +7,8 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TestKillPoint.h"
-#include "features/flybyshops/FlyByShopsManager.h"
+#include "features/flybyshops/FlyBySetOfferBoard.h"
+#include "features/flybyshops/FlyByShopsServices.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_FlyByShops.h"
 
@@ -31,7 +32,7 @@ bool FlyByShopBaseOffer::IsDragonPowerUnlocked() const {
 
 // --- Set offer
 
-FlyByShopSetOffer::FlyByShopSetOffer(FlyByShopsManager& manager) : FlyByShopBaseOffer(manager) { _scratchKeys.reserve(8); }
+FlyByShopSetOffer::FlyByShopSetOffer(FlyByShopOfferHost& manager) : FlyByShopBaseOffer(manager) { _scratchKeys.reserve(8); }
 
 void FlyByShopSetOffer::Init(std::shared_ptr<SaveData_FlyByShop_SetOffer> saveData, FlyBySetOfferLocation location,
                              std::shared_ptr<FlyByShopFeatureConfig> featureConfig) {
@@ -133,7 +134,7 @@ void FlyByShopSetOffer::OnFirstUpdate() {
 
 void FlyByShopSetOffer::StartGeneration() {
   m_saveData->State = FlyByShopOfferState::GeneratingOffer;
-  _manager().SetOfferGenerator().GenerateOffer(*this, [this](bool found) { OnGenerated(found); });
+  _manager().GenerateSetOffer(*this, [this](bool found) { OnGenerated(found); });
 }
 
 void FlyByShopSetOffer::OnGenerated(bool found) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "features/flybyshops/FlyByShopsData.h"
-#include "features/flybyshops/SetOfferGenerator.h"
+#include "features/flybyshops/FlyByShopOfferHost.h"
+#include "features/flybyshops/FlyByShopPositions.h"
 
 namespace ashvale {
 
-class FlyByShopsManager;
 class MatchObjectDefinition;
 class SaveData_FlyByShop_SetOffer;
 
@@ -21,7 +21,7 @@ enum class FlyBySetOfferLocation : std::int32_t { Camp = 0, Event = 1 };
 // wait.
 class FlyByShopBaseOffer {
  public:
-  explicit FlyByShopBaseOffer(FlyByShopsManager& manager) : m_manager(manager) {}
+  explicit FlyByShopBaseOffer(FlyByShopOfferHost& manager) : m_manager(manager) {}
   virtual ~FlyByShopBaseOffer() = default;
 
   // A level has loaded: no new offer before LevelCooldownInSeconds of real time.
@@ -35,20 +35,20 @@ class FlyByShopBaseOffer {
   std::shared_ptr<FlyByShopFeatureConfig> FeatureConfig;
 
  protected:
-  FlyByShopsManager& _manager() const { return m_manager; }
+  FlyByShopOfferHost& _manager() const { return m_manager; }
 
   float _canUpdateAfter = 0.0f;
   bool _didFirstLevelLoad = false;
 
  private:
-  FlyByShopsManager& m_manager;
+  FlyByShopOfferHost& m_manager;
 };
 
 // The set offer of one location: one more piece of a kind already on the board, hovering over its
 // group. Its state lives in its save record, so an active offer survives a restart.
 class FlyByShopSetOffer final : public FlyByShopBaseOffer {
  public:
-  explicit FlyByShopSetOffer(FlyByShopsManager& manager);
+  explicit FlyByShopSetOffer(FlyByShopOfferHost& manager);
 
   void Init(std::shared_ptr<SaveData_FlyByShop_SetOffer> saveData, FlyBySetOfferLocation location,
             std::shared_ptr<FlyByShopFeatureConfig> featureConfig);

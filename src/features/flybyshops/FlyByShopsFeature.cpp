@@ -37,7 +37,6 @@
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
-#include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GameFeatureHooks.h"
@@ -73,6 +72,8 @@ namespace {
 // The board being played as the set-offer generator reads it.
 class GameSetOfferBoard final : public IFlyBySetOfferBoard {
  public:
+  explicit GameSetOfferBoard(PlayedBoard played) : m_played(std::move(played)) {}
+
   bool Exists() const override { return Registries().board.Get() != nullptr; }
   const std::set<DefinitionPtr>& EligibleItems() const override { return Registries().flyByEligibleItems; }
   void SetEligibleItemsLocked(bool locked) override { Registries().FlyByEligibleItemsLocked = locked; }
@@ -132,7 +133,7 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
   }
 
  private:
-  static BoardRegistries& Registries() { return GameBoardContext::CurrentRegistries(); }
+  BoardRegistries& Registries() const { return m_played.Registries(); }
   const Cell* ValidCell(std::size_t index) const {
     DrawnObject* object = m_copy[index].Get();
     Board* board = Registries().board.Get();
@@ -143,6 +144,7 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
     return cell;
   }
 
+  PlayedBoard m_played;
   std::vector<platform::Handle<DrawnObject>> m_copy;
   std::vector<Cell*> m_adjacent;
   std::set<DrawnObject*> m_neighbours;
@@ -167,7 +169,8 @@ void SaveLevelWithPlayerData(GameRoot* root, DrawnObject* orb) {
 // purchase being saved.
 class GameFlyByShops final : public IFlyByShopsManager {
  public:
-  explicit GameFlyByShops(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {
+  explicit GameFlyByShops(GameRoot& root)
+      : m_link(root.Link()), m_played(root.Context().BoardInPlay()), m_board(m_played), m_manager(Services()) {
     SystemEventManager<SystemEventType>& events = root.SystemEventManager();
     events.Subscribe(SystemEventType::LevelLoaded, Listener::Bind<&GameFlyByShops::HandleLevelLoaded>(this));
     events.Subscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameFlyByShops::HandleVireqUpdated>(this));
@@ -299,7 +302,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
                                            .count() /
                                        100);
     };
-    s.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+    s.campDragonPower = [played = m_played] { return DrawnObject::GetCampDragonPower(played.Context()); };
     s.board = [this]() -> IFlyBySetOfferBoard* { return &m_board; };
     s.randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
     s.currentLevelId = [link]() -> std::optional<std::string> {
@@ -314,7 +317,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
       std::shared_ptr<MatchObjectDefinition> shared;
       if (!MatchObjectDefinition::Definitions.TryGetValue(definition.PrefabName, shared)) return false;
       const std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(
-          GameBoardContext::CurrentSite(), shared, ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
+          m_played.Site(), shared, ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
       if (!record) return false;
       DrawnObject* orb = Level::CreateLevelLootOrb({*record}, "Dialogs/FlyBySetOffer_OrbLabel", LootOrbSourceID::FlyByShops);
       if (!orb) return false;
@@ -347,15 +350,15 @@ class GameFlyByShops final : public IFlyByShopsManager {
     s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
     s.createParachute = [this](FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn) {
       RemoveParachute(offer);
-      DrawnObject* object = DrawnObject::Create(GameBoardContext::CurrentSite(), prefab,
-                                                ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
+      DrawnObject* object =
+          DrawnObject::Create(m_played.Site(), prefab, ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
       if (!object) {
         platform::EngineLog::LogError("FlyByShops: no board object of the set offer's template " + prefab);
         return false;
       }
       auto* parachute = object->gameObject().AddComponent<Component_FlyByShopSetOffer>();
       const auto* record = m_manager.SetAndItemsOfferExperimentData();
-      parachute->Init(offer, flyIn, record && record->SetOfferMoveHorizontal);
+      parachute->Init(offer, flyIn, record && record->SetOfferMoveHorizontal, m_played);
       m_parachutes[&offer] = platform::Handle<Component_FlyByShopSetOffer>(parachute);
       return true;
     };
@@ -367,20 +370,21 @@ class GameFlyByShops final : public IFlyByShopsManager {
     s.createOfferOrb = [this](FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at) {
       RemoveOrb(offer);
       const bool items = offer.Feature() == FlyByShopFeature::ItemsOffer;
-      DrawnObject* object = DrawnObject::Create(
-          GameBoardContext::CurrentSite(), prefab,
-          ItemSource::Custom(items ? ItemSource::CustomSourceFlyByShopItemOffer : ItemSource::CustomSourceFlyByShopIAPOffer));
+      DrawnObject* object = DrawnObject::Create(m_played.Site(), prefab,
+                                                ItemSource::Custom(items ? ItemSource::CustomSourceFlyByShopItemOffer
+                                                                         : ItemSource::CustomSourceFlyByShopIAPOffer));
       if (!object) return false;
       Component_BaseFlyByShopOrb* orb = items ? static_cast<Component_BaseFlyByShopOrb*>(object->gameObject().AddComponent<Component_FlyByShopItemsOffer>())
                                               : object->gameObject().AddComponent<Component_FlyByShopIAPOffer>();
-      orb->Init(offer);
+      orb->Init(offer, m_played);
       if (at) orb->SetRootPosition({at->x, at->y, at->z});
       m_orbs[&offer] = platform::Handle<Component_BaseFlyByShopOrb>(orb);
       return true;
     };
     s.removeOfferOrb = [this](FlyByShopOrbOffer& offer) { RemoveOrb(offer); };
-    s.dropBubble = [link](SaveData_PurchaseBubble& bubble) {
-      const std::optional<std::vector<SaveData_DrawnObject>> rewards = ShopBasketRewards::HandOut(GameBoardContext::CurrentSite(), bubble);
+    s.dropBubble = [link, played = m_played](SaveData_PurchaseBubble& bubble) {
+      const std::optional<std::vector<SaveData_DrawnObject>> rewards =
+          ShopBasketRewards::HandOut(played.Site(), bubble);
       if (!rewards || rewards->empty()) return;
       DrawnObject* orb = Level::CreateLevelLootOrb(*rewards, "Dialogs/FlyByItemsOffer_OrbLabel", LootOrbSourceID::FlyByShops);
       if (!orb) return;
@@ -451,6 +455,9 @@ class GameFlyByShops final : public IFlyByShopsManager {
   }
 
   GameRootLink m_link;
+  // The board the root's context plays: where the offers' objects are made and what the set
+  // offers read.
+  PlayedBoard m_played;
   GameSetOfferBoard m_board;
   std::map<const FlyByShopSetOffer*, platform::Handle<Component_FlyByShopSetOffer>> m_parachutes;
   std::map<const FlyByShopOrbOffer*, platform::Handle<Component_BaseFlyByShopOrb>> m_orbs;

@@ -160,10 +160,12 @@ void FriendCampScene::Install(platform::Engine& engine) {
 
 void FriendCampScene::Install(GameContext& context) {
   FriendCampHooks& hooks = context.Features().friendCamp;
-  hooks.loadCamp = [](const std::shared_ptr<QVUserModel>& user, const std::shared_ptr<QVFriendCamp>& campData) {
+  // The context's input (its hooks live in the same context).
+  hooks.loadCamp = [&input = context.Input()](const std::shared_ptr<QVUserModel>& user,
+                                              const std::shared_ptr<QVFriendCamp>& campData) {
     QVCamp* camp = QVCamp::Instance();
     if (!camp) return false;
-    camp->LoadCamp(user, campData);
+    camp->LoadCamp(user, campData, input);
     return true;
   };
   hooks.campReady = [] { return QVCamp::Instance() != nullptr && QVCamp::Instance()->user != nullptr; };

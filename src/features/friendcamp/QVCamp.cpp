@@ -86,7 +86,8 @@ void QVCamp::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-void QVCamp::LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<QVFriendCamp> campData) {
+void QVCamp::LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<QVFriendCamp> campData,
+                      InputManager& input) {
   user = std::move(visitedUser);
   friendCampData = std::move(campData);
   m_counts = {};
@@ -139,7 +140,7 @@ void QVCamp::LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<
   SpawnHeadlessDragons();
 
   // The camera over the camp: no dragging of objects, the camp's own start and zoom limits.
-  InputManager::Current().allowDrag = false;
+  input.allowDrag = false;
   if (CameraManager* camera = CameraManager::Instance()) {
     SaveData_Camera record;
     record.m_position = kCameraPosition;

@@ -21,6 +21,7 @@
 namespace ashvale {
 
 class Cell;
+class InputManager;
 class QVFriendCamp;
 class QVUserModel;
 class SaveData_OwnedMonsters;
@@ -69,8 +70,9 @@ class QVCamp final : public platform::Component {
 
   static QVCamp* Instance() { return s_instance; }
 
-  // Builds the whole camp under this component's object, then enables the component.
-  void LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<QVFriendCamp> campData);
+  // Builds the whole camp under this component's object, then enables the component; objects are
+  // not dragged on the input given while the camp is shown.
+  void LoadCamp(std::shared_ptr<QVUserModel> visitedUser, std::shared_ptr<QVFriendCamp> campData, InputManager& input);
 
   // The owned dragons shown: with at most 40 the first 20 in the collection's order; with more the
   // catalogue's shares topped up with the first dragons of the collection. rng shuffles the lists.

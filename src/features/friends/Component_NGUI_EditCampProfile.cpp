@@ -20,7 +20,6 @@
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -78,11 +77,12 @@ void ShowOneButton(const std::string& header, const std::string& body, PopupAddi
 
 }  // namespace
 
-void Self::RegisterTemplates(platform::Engine& engine) {
+void Self::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
   if (engine.HasTemplate(kPrefabName)) return;
-  engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(kPrefabName, [board](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDepth);
     auto* dialog = root.AddComponent<Self>();
+    dialog->_board = board;
     auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(root, kDepth);
     window->gameObject().SetName("Window");
     window->SetSpriteName("Dialog_Frame");
@@ -282,7 +282,7 @@ void Self::SetProfileInfoSuccessHandler() {
                                     {me ? me->CampName : std::string()}),
                 PopupAdditionMode::REPLACE);
   if (!service) return;
-  service->SetUserStats(DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()),
+  service->SetUserStats(DrawnObject::GetCampDragonPower(_board.Context()),
                         LevelDataManager::TotalHomeStarsEarned(), GetCampScore(),
                         DragonBookRules::GetTotalDragonsDiscovered(), GetBestLevelId(), [] {}, [] {});
 }

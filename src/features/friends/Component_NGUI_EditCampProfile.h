@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "assets/audio/SoundIds.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UIInput.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
@@ -32,8 +33,9 @@ class Component_NGUI_EditCampProfile final : public NGUI_ModalDialog {
   static constexpr const char* kPictureFormat = "Profile_picture_";
   static constexpr const char* kDefaultNameTerm = "Script/Setting_Edit_Profile_Default_Name";
 
-  // The dialog with its name input, its ten pictures, the reminder and the close and save buttons.
-  static void RegisterTemplates(platform::Engine& engine);
+  // The dialog with its name input, its ten pictures, the reminder and the close and save buttons;
+  // the saved stats carry the dragon power of the board given.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
 
@@ -68,6 +70,7 @@ class Component_NGUI_EditCampProfile final : public NGUI_ModalDialog {
 
   std::map<std::string, platform::Handle<Component_NGUI_CampProfilePic>> urlToPictureDictionary;
   std::string _pictureUrl;
+  PlayedBoard _board;
   bool _requestPending = false;
   // The opening puts the name in the input: no keystroke sound for it.
   bool _opening = false;

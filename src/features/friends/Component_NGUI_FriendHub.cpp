@@ -300,12 +300,13 @@ void Hub::OnInboxTabGiftCollected(DrawnObject* giftObject) {
 
 // --- The HUD button
 
-void HubButton::RegisterTemplates(platform::Engine& engine) {
+void HubButton::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
   Hub::RegisterTemplates(engine);
   if (engine.HasTemplate(kPrefabName)) return;
-  engine.RegisterTemplate(kPrefabName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(kPrefabName, [board](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(20);
     auto* item = root.AddComponent<HubButton>();
+    item->_board = board;
     // In the HUD's left column of the safe area, below the exit, win-goal and event buttons and above
     // the shop's.
     platform::GameObject& safeArea = Component_NGUI_CanvasSafeArea::AddFrame(root)->gameObject();
@@ -360,7 +361,7 @@ void HubButton::Update() {
     _didLoadLevel = true;
     ISocialModuleFriendService* service = FriendService();
     const bool home = InHomeCamp ? InHomeCamp() : Game::InHomeCampArea();
-    if (!home || !service || !service->IsSocialModuleEnabled() || !QVFriendUtils::IsFriendModeRequirementMet()) {
+    if (!home || !service || !service->IsSocialModuleEnabled() || !QVFriendUtils::IsFriendModeRequirementMet(_board)) {
       gameObject().SetActive(false);
       return;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assets/audio/SoundIds.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -90,7 +91,8 @@ class Component_NGUI_FriendHubButton final : public platform::Component {
 
   Component_NGUI_FriendHubButton() : Component(platform::Ticks::Update) {}
 
-  static void RegisterTemplates(platform::Engine& engine);
+  // The button, the hub and its tabs; the button's dragon power is read off the board given.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
 
   void OnFriendButtonClicked();
   void OnBanIconClicked();
@@ -112,6 +114,7 @@ class Component_NGUI_FriendHubButton final : public platform::Component {
   IPersistencyService* _db = nullptr;
   double _nextUpdateTime = 0.0;
   bool _didLoadLevel = false;
+  PlayedBoard _board;
 };
 
 }  // namespace ashvale

@@ -65,7 +65,7 @@ bool FriendGiftGrant::GiftEverCollected() {
 }
 
 DrawnObject* FriendGiftGrant::Grant(const std::vector<std::string>& giftIds, bool marksFirstGift) {
-  DrawnObject* orb = DropGifts ? DropGifts(giftIds) : QVFriendUtils::DropGiftsInCamp(giftIds);
+  DrawnObject* orb = DropGifts ? DropGifts(giftIds) : QVFriendUtils::DropGiftsInCamp(GiftBoard, giftIds);
   if (!orb) {
     platform::EngineLog::LogError("Friends: no collected gift makes an object; nothing is dropped");
     return nullptr;

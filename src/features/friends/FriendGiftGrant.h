@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayedBoard.h"
+
 namespace ashvale {
 
 class DrawnObject;
@@ -29,6 +31,8 @@ class FriendGiftGrant {
   // saved with it (the current level's board with the orb and the essential files, in one save,
   // unless set).
   static inline std::function<DrawnObject*(const std::vector<std::string>&)> DropGifts;
+  // The board the gifts are made on (the friend screens' install sets it).
+  static inline PlayedBoard GiftBoard;
   static inline std::function<void(DrawnObject*)> SaveWithOrb;
 };
 

@@ -111,8 +111,8 @@ ResponseData Failed(const std::string& message) {
 
 // Sends one signed request; the handler hears of it exactly once, a request that cannot start
 // included.
-void Send(const ProfanityFilterSettings& settings, const std::string& url, const std::optional<std::string>& body,
-          const std::string& playerId, HttpResponseHandler handler) {
+void Send(IHttpAdapter& http, const ProfanityFilterSettings& settings, const std::string& url,
+          const std::optional<std::string>& body, const std::string& playerId, HttpResponseHandler handler) {
   if (!IsSecureOrLoopbackUrl(settings.baseUrl)) {
     handler(Failed("the filter's address is neither https nor loopback"));
     return;
@@ -121,11 +121,9 @@ void Send(const ProfanityFilterSettings& settings, const std::string& url, const
   try {
     if (body) {
       headers["Content-Type"] = "application/json";
-      ProfanityFilterConnection::Current().Http(settings).Post(url, std::string_view(*body), handler,
-                                                               ResponseHeadersMode::Ignore, std::move(headers));
+      http.Post(url, std::string_view(*body), handler, ResponseHeadersMode::Ignore, std::move(headers));
     } else {
-      ProfanityFilterConnection::Current().Http(settings).Get(url, handler, ResponseBodyMode::TextAndBytes,
-                                                              ResponseHeadersMode::Ignore, std::move(headers));
+      http.Get(url, handler, ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::move(headers));
     }
   } catch (const std::exception& error) {
     handler(Failed(error.what()));
@@ -152,10 +150,10 @@ const ProfanityFilterSettings* ProfanityFilterConnection::Settings() {
   return m_settings ? &*m_settings : nullptr;
 }
 
-IHttpAdapter& ProfanityFilterConnection::Http(const ProfanityFilterSettings& settings) {
+std::shared_ptr<IHttpAdapter> ProfanityFilterConnection::Http(const ProfanityFilterSettings& settings) {
   if (!m_http)
     m_http = std::make_shared<WebRequestHttpAdapter>(std::make_unique<RoutineController>(), settings.timeoutSeconds);
-  return *m_http;
+  return m_http;
 }
 
 std::string FilterResult::ToString() const {
@@ -191,15 +189,17 @@ void ProfanityFilter::Filter(const std::string& text, FilterCallback callback) {
   const FilterCallback answer = Once(std::move(callback));
   const std::string masked = UrlFilter::FilterUrls(text);
   IBXIDService* bxid = Bxid();
-  const ProfanityFilterSettings* found = ProfanityFilterConnection::Current().Settings();
+  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  const ProfanityFilterSettings* found = connection.Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(FilterResult{});
     return;
   }
+  // The request goes out on the transport of the connection asked now, whenever the id comes.
   bxid->GetBXID(
-      [answer, masked, settings = *found](const std::string& playerId) {
+      [answer, masked, settings = *found, http = connection.Http(*found)](const std::string& playerId) {
         const std::string body = Json{{"text", masked}, {"languageCode", GetLanguageCode()}}.dump();
-        Send(settings, settings.baseUrl + kFilterPath, body, playerId, [answer](const ResponseData& response) {
+        Send(*http, settings, settings.baseUrl + kFilterPath, body, playerId, [answer](const ResponseData& response) {
           if (response.ErrorType != HttpError::None) {
             platform::EngineLog::LogError("[Profanity][Filter] " + response.ErrorMessage);
             answer(FilterResult{});
@@ -224,16 +224,17 @@ void ProfanityFilter::IsProfaneID(const std::string& id, Callback callback) {
     return;
   }
   IBXIDService* bxid = Bxid();
-  const ProfanityFilterSettings* found = ProfanityFilterConnection::Current().Settings();
+  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  const ProfanityFilterSettings* found = connection.Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(ProfaneIdResult{});
     return;
   }
   bxid->GetBXID(
-      [answer, id, settings = *found](const std::string& playerId) {
+      [answer, id, settings = *found, http = connection.Http(*found)](const std::string& playerId) {
         const std::string url = settings.baseUrl + kIsProfaneIdPath + "?id=" + EscapeQueryValue(id) +
                                 "&languageCodes=" + EscapeQueryValue(GetLanguageCode());
-        Send(settings, url, std::nullopt, playerId, [answer](const ResponseData& response) {
+        Send(*http, settings, url, std::nullopt, playerId, [answer](const ResponseData& response) {
           if (response.ErrorType != HttpError::None) {
             platform::EngineLog::LogError("[Profanity][IsProfaneId] " + response.ErrorMessage);
             answer(ProfaneIdResult{});

@@ -71,7 +71,8 @@ class ProfanityFilterConnection {
   // The settings in force, the content's read now when not yet; none when they are unusable
   // (reported) or there is no engine to read them from.
   const ProfanityFilterSettings* Settings();
-  IHttpAdapter& Http(const ProfanityFilterSettings& settings);
+  // The transport, made now with the settings' time-out when none was given.
+  std::shared_ptr<IHttpAdapter> Http(const ProfanityFilterSettings& settings);
 
  private:
   friend class ProfanityFilter;

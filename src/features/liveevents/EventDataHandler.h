@@ -23,45 +23,12 @@ class EventDataHandler {
   virtual bool CheckIfUsingBeaconV5() = 0;
 };
 
-class LegacyEventDataHandler final : public EventDataHandler {
- public:
-  bool CheckIfUsingQuickEvent() override { return false; }
-  std::string GetCurrentEventName() override;
-  std::string GetEventID(const QVEventDefinition* definition) override;
-  bool CheckIfUsingBeaconV5() override { return false; }
-};
-
-class BeaconV5EventDataHandler final : public EventDataHandler {
- public:
-  bool CheckIfUsingQuickEvent() override;
-  std::string GetCurrentEventName() override;
-  // The main definition's id for any definition: the quick and the main event share one record.
-  std::string GetEventID(const QVEventDefinition* definition) override;
-  bool CheckIfUsingBeaconV5() override { return true; }
-};
-
 // Prunes the saved event records when the player file loads.
 class AQVEventFilter {
  public:
   virtual ~AQVEventFilter() = default;
   virtual std::vector<SaveData_Event>& Filter(std::vector<SaveData_Event>& events,
                                               const SaveData_FeatureFlags* featureFlags) = 0;
-};
-
-class LegacyEventFilter final : public AQVEventFilter {
- public:
-  std::vector<SaveData_Event>& Filter(std::vector<SaveData_Event>& events, const SaveData_FeatureFlags*) override {
-    return events;
-  }
-};
-
-// Removes the records whose end-of-competition result, doubler and upsell were all decided, and
-// clears their event level's saved board and statistics. Only an event level of the level table is
-// cleared: the home camp, any other level, an empty id and a protected file keep their data.
-class UselessEventFilter final : public AQVEventFilter {
- public:
-  std::vector<SaveData_Event>& Filter(std::vector<SaveData_Event>& events,
-                                      const SaveData_FeatureFlags* featureFlags) override;
 };
 
 // The flag name of an event type: "EVENT_TYPE_" and the type's member name (its decimal number

@@ -7,47 +7,47 @@
 #include "app/IChinaEventService.h"
 #include "app/IUserService.h"
 #include "app/ServiceLocator.h"
+#include "backend/competition/QVNakamaCompetition.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "board/Board.h"
+#include "board/DrawnObject.h"
 #include "board/FXFactory.h"
 #include "board/FXPoolObject.h"
-#include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
 #include "core/SystemEventType.h"
+#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventGacha.h"
 #include "features/liveevents/QVEventGachaInstall.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferInstall.h"
-#include "features/liveevents/QVEventArcadiaRewards.h"
 #include "features/liveevents/QVEventRewardSave.h"
+#include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/QVGrindingEventPointTracker.h"
 #include "features/liveevents/QVLiveEventResponse.h"
-#include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/WishingWellInstall.h"
+#include "features/liveevents/hints/DenEventHintcontroller.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
-#include "backend/competition/QVNakamaCompetition.h"
-#include "backend/dens/QVNakamaGroupService.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
-#include "game/effects/FloatingText.h"
 #include "game/GamePlacementServices.h"
-#include "game/Level.h"
-#include "game/LevelSaveSet.h"
-#include "game/LevelData.h"
-#include "game/LevelSaveFile.h"
-#include "game/SaveData_Level.h"
 #include "game/InnerMetrics.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelSaveFile.h"
+#include "game/LevelSaveSet.h"
 #include "game/LevelStats.h"
 #include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
+#include "game/SaveData_Level.h"
 #include "game/crm/QVCRMOfferHelper.h"
 #include "game/debug/EventManagerDebugWindow.h"
+#include "game/effects/FloatingText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -186,8 +186,8 @@ QVNakamaCompetition::CurrentEvent CompetitionEventOf(const QVEventDefinition& de
 }
 
 // The competitions' view of the live events: the current event, its save record, the player file's
-// save, the acting board's healed cells and the leaderboard analytics.
-void InstallCompetition() {
+// save, the healed cells of the board played and the leaderboard analytics.
+void InstallCompetition(const PlayedBoard& board) {
   QVNakamaCompetition::Hooks hooks = QVNakamaCompetition::GetHooks();
   hooks.currentEvent = []() -> std::optional<QVNakamaCompetition::CurrentEvent> {
     const auto& event = QVEventManager::GetCurrentEvent();
@@ -200,9 +200,9 @@ void InstallCompetition() {
   hooks.savePlayerFile = [] {
     if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
   };
-  hooks.healedCellCount = [] {
-    const Board* board = GameBoardContext::CurrentBoard();
-    return board ? board->GetHealedCellCount() : 0;
+  hooks.healedCellCount = [board] {
+    const Board* played = board.Played();
+    return played ? played->GetHealedCellCount() : 0;
   };
   hooks.sendEventLeaderboard = [](const std::string& eventId, const std::string& action, std::int32_t rank,
                                   std::int32_t count) {
@@ -232,10 +232,12 @@ void InstallCompetition() {
 
 }  // namespace
 
-QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
+QVEventManager::Services LiveEventsInstall::ManagerServices(PlayedBoard board, DenGroups denGroups,
+                                                            EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
   QVEventManager::Services services;
   services.enterLevel = std::move(enterLevel);
-  services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+  services.denGroups = std::move(denGroups);
+  services.campDragonPower = [board] { return DrawnObject::GetCampDragonPower(board.Context()); };
   services.userId = []() -> std::optional<std::string> {
     if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
     return ServiceLocator::Instance().GetService<IUserService>().GetUserId();
@@ -294,17 +296,17 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
           if (answered) answered(static_cast<std::int32_t>(code));
         }));
   };
-  services.healedCellCount = [] {
-    const Board* board = GameBoardContext::CurrentBoard();
-    return board ? board->GetHealedCellCount() : 0;
+  services.healedCellCount = [board] {
+    const Board* played = board.Played();
+    return played ? played->GetHealedCellCount() : 0;
   };
   // A tier's reward on the camp board: an orb of one object where the points were earned.
-  services.placeCampRewardOrb = [](const std::string& name, const platform::Vector3& position,
-                                   const std::string& label) -> std::function<void()> {
+  services.placeCampRewardOrb = [board](const std::string& name, const platform::Vector3& position,
+                                        const std::string& label) -> std::function<void()> {
     const auto& event = QVEventManager::GetCurrentEvent();
-    LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), name,
-                                   ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
-                                   LootOrbSourceID::EventReward);
+    LootOrb* orb =
+        LootOrb::Create(board.Site(), name, ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
+                        LootOrbSourceID::EventReward);
     DrawnObject* object = orb ? orb->Object() : nullptr;
     if (!object) return nullptr;
     object->ScaleRestingScale(1.5f);
@@ -320,12 +322,12 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
     };
   };
   // A tier's reward earned away: one orb with the objects, for the camp's carried-home rewards.
-  services.makeCarriedHomeOrb = [](const std::vector<std::string>& names,
-                                   const std::string& label) -> std::optional<SaveData_DrawnObject> {
+  services.makeCarriedHomeOrb = [board](const std::vector<std::string>& names,
+                                        const std::string& label) -> std::optional<SaveData_DrawnObject> {
     const auto& event = QVEventManager::GetCurrentEvent();
-    LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), names,
-                                   ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
-                                   LootOrbSourceID::EventReward);
+    LootOrb* orb =
+        LootOrb::Create(board.Site(), names, ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
+                        LootOrbSourceID::EventReward);
     DrawnObject* object = orb ? orb->Object() : nullptr;
     if (!object) return std::nullopt;
     object->SetLabel(label);
@@ -361,17 +363,21 @@ QVEventManager::Services LiveEventsInstall::ManagerServices(EnterLevel enterLeve
   return services;
 }
 
-void LiveEventsInstall::Install(GameContext& context, EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
-  InstallCompetition();
-  context.AddFeature<QVEventManager>(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
+void LiveEventsInstall::Install(GameContext& context, DenGroups denGroups, EnterLevel enterLevel,
+                                BeaconHasLevels beaconHasLevels) {
+  InstallCompetition(context.BoardInPlay());
+  context.AddFeature<QVEventManager>(
+      ManagerServices(context.BoardInPlay(), std::move(denGroups), std::move(enterLevel), std::move(beaconHasLevels)));
 }
 
-void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
-  InstallCompetition();
-  QVEventManager::InstallServices(ManagerServices(std::move(enterLevel), std::move(beaconHasLevels)));
-  QVEventGachaInstall::Install();
+void LiveEventsInstall::Install(PlayedBoard board, DenGroups denGroups, EnterLevel enterLevel,
+                                BeaconHasLevels beaconHasLevels) {
+  InstallCompetition(board);
+  QVEventManager::InstallServices(
+      ManagerServices(board, std::move(denGroups), std::move(enterLevel), std::move(beaconHasLevels)));
+  QVEventGachaInstall::Install(board);
 
-  QVEventOfferInstall::Install();
+  QVEventOfferInstall::Install(board);
 
   QVItemOverrides::Install(&QVEventManager::IsPlayerInEventLevelAndEventIsPlayable, []() -> const ItemOverrideData* {
     const auto& event = QVEventManager::GetCurrentEvent();
@@ -390,7 +396,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     current.state = static_cast<int>(event->GetEventState());
     return current;
   });
-  WishingWellInstall::Install();
+  WishingWellInstall::Install(board);
   QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
   LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
     const auto& event = QVEventManager::GetCurrentEvent();
@@ -413,6 +419,10 @@ void LiveEventsInstall::InstallHooks(GameContext& context) {
     else
       QVGrindingEventPointTracker::EndTracking();
   };
+  QVGrindingEventPointTracker::UseBoard(context.BoardInPlay());
+  DenEventHintcontroller::Services hints;
+  hints.board = context.BoardInPlay();
+  DenEventHintcontroller::SetServices(std::move(hints));
   hooks.levelFrame = &QVGrindingEventPointTracker::TryUpdate;
   hooks.worldMapRequested = &QVGrindingEventPointTracker::EndTracking;
   hooks.fetchStatus = [] { return static_cast<int>(QVEventManager::Status()); };

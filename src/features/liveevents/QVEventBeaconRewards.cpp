@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "features/liveevents/QVEventArcadiaRewards.h"
-#include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/QVEventRewardTier.h"
 
 namespace ashvale {
 

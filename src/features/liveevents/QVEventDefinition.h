@@ -11,21 +11,13 @@
 
 #include "core/DateTimeUtils.h"
 #include "core/FeatureBeaconType.h"
+#include "features/liveevents/QVEventRewardTier.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/UIAtlas.h"
 
 namespace ashvale {
-
-// One reward tier: its 0-based position, its cumulative threshold, its reward and the points it spans.
-struct QVEventRewardTier {
-  std::int32_t level = 0;
-  std::int32_t scoreThreshold = 0;
-  std::optional<std::string> rewardId;
-  std::optional<std::vector<std::vector<std::pair<std::string, std::int32_t>>>> rewardIdPerLevel;
-  std::int32_t pointsInTier = 0;
-};
 
 // Where a point total stands among the tiers: the current tier (the tier count once all are done),
 // its span and the points reached inside it.

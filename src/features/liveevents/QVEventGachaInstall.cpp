@@ -17,7 +17,6 @@
 #include "features/liveevents/QVEventGacha.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveSet.h"
@@ -41,13 +40,13 @@ platform::Handle<DrawnObject>& LastPlaced() {
   return placed;
 }
 
-std::optional<QVGachaManager::PlacedContainer> PlaceContainer(const std::string& prefabName,
+std::optional<QVGachaManager::PlacedContainer> PlaceContainer(const PlayedBoard& board, const std::string& prefabName,
                                                               const std::vector<std::string>& loot) {
-  if (!GameBoardContext::CurrentBoard()) return std::nullopt;
+  if (!board.Played()) return std::nullopt;
   DrawnObject* created = DrawnObject::CreateInFreeCell(
-      GameBoardContext::CurrentSite(), prefabName, ItemSource::Untracked, QVGachaManager::kImpactParticles,
-      DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes, platform::Vector3{0.0f, 0.0f, 0.0f},
-      QVGachaManager::kImpactDepthPush, DrawnObject::ForceLootOrb::No);
+      board.Site(), prefabName, ItemSource::Untracked, QVGachaManager::kImpactParticles, DrawnObject::ShakeCamera::Yes,
+      DrawnObject::AllowLootOrb::Yes, platform::Vector3{0.0f, 0.0f, 0.0f}, QVGachaManager::kImpactDepthPush,
+      DrawnObject::ForceLootOrb::No);
   if (!created) return std::nullopt;
   if (!loot.empty()) {
     LootBundle& bundle = created->CustomLootBundle();
@@ -87,7 +86,7 @@ void SaveSpin() {
 
 }  // namespace
 
-void QVEventGachaInstall::Install() {
+void QVEventGachaInstall::Install(PlayedBoard board) {
   QVGachaManager::Services services;
   services.purchaseLimits = &RegisteredPurchaseLimitService;
   services.playerId = &SignedInPlayerId;
@@ -97,7 +96,10 @@ void QVEventGachaInstall::Install() {
       for (const CategoryID category : *categories) names.push_back(CategoryIDName(category));
     return Globals::GetRestrictedCategory(names, [&definition] { return !LootInfo::GetObjectLootInfo(definition).empty(); });
   };
-  services.placeContainer = PlaceContainer;
+  services.placeContainer = [board = std::move(board)](const std::string& prefabName,
+                                                       const std::vector<std::string>& loot) {
+    return PlaceContainer(board, prefabName, loot);
+  };
   services.takeBackContainer = TakeBackContainer;
   services.saveSpin = SaveSpin;
   QVGachaManager::InstallServices(std::move(services));

@@ -16,9 +16,9 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "assets/images/ImageDownloader.h"
 #include "features/liveevents/EventDataHandler.h"
+#include "features/liveevents/IQVEventWishingWell.h"
 #include "features/liveevents/IQVExperimentApi.h"
 #include "features/liveevents/QVEventDefinition.h"
-#include "features/liveevents/QVEventPoints.h"
 #include "platform/engine/Routine.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_RoyalPass.h"
@@ -32,6 +32,7 @@ class Logger;
 class DrawnObject;
 class MatchObjectDefinition;
 class SaveData_PlayerData;
+class QVNakamaGroupService;
 struct EventData;
 
 // The live-event manager: it starts in the events' load step, asks the experiment seam and then the
@@ -104,6 +105,9 @@ class QVEventManager {
     std::function<bool(FeatureBeaconType)> beaconHasLevels;
     // The player's den id; none without a den (there are no dens without this).
     std::function<std::optional<std::string>()> playerDenId;
+    // The den service whose loads, joins, creations, leaves and deletions reload the event (its
+    // listeners are added at the first Init); none: the event does not follow the player's den.
+    std::function<QVNakamaGroupService&()> denGroups;
     // Asks the game to load the world map (a left den's competition level closes); none: nothing.
     std::function<void()> loadWorldMap;
     // The tournament score write of a competition event: score, subscore, metadata (none: the

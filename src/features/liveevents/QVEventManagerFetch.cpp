@@ -97,15 +97,16 @@ void QVEventManager::Init() {
     GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
   }
   static bool s_denListenersRegistered = false;
-  if (!s_denListenersRegistered) {
+  if (!s_denListenersRegistered && GetServices().denGroups) {
     s_denListenersRegistered = true;
     using GroupHandler = QVNakamaGroupService::GroupEvent::Handler;
     using IdHandler = QVNakamaGroupService::GroupIdEvent::Handler;
-    QVNakamaGroupService::Current().Event_LoadedService.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Current().Event_JoinedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Current().Event_CreatedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
-    QVNakamaGroupService::Current().Event_LeftGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
-    QVNakamaGroupService::Current().Event_DeletedGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
+    QVNakamaGroupService& groups = GetServices().denGroups();
+    groups.Event_LoadedService.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    groups.Event_JoinedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    groups.Event_CreatedGroup.Add(GroupHandler::FromFunction(&ReloadEventWithDenInfo));
+    groups.Event_LeftGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
+    groups.Event_DeletedGroup.Add(IdHandler::FromFunction(&ReloadCompetition));
   }
   Current().m_experimentApi = std::make_unique<MockEventExperimentApi>();
   SetEventFetchStatus(EventFetchStatus::Initialized);

@@ -15,7 +15,6 @@
 #include "features/liveevents/QVEventOfferManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
 #include "game/LevelSaveSet.h"
@@ -40,14 +39,14 @@ const Level* CurrentLevel() {
   return game ? game->CurrentLevel() : nullptr;
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const std::string& name, std::int32_t count,
-                                                             const std::string& eventId) {
+std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const PlayedBoard& board, const std::string& name,
+                                                             std::int32_t count, const std::string& eventId) {
   const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(name);
-  if (!definition || !*definition || !GameBoardContext::CurrentBoard()) return std::nullopt;
+  if (!definition || !*definition || !board.Played()) return std::nullopt;
   std::vector<SaveData_DrawnObject> records;
   for (std::int32_t i = 0; i < count; ++i) {
     std::optional<SaveData_DrawnObject> record =
-        DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), *definition, ItemSource::FromLiveEvent(eventId));
+        DrawnObject::Create_SaveData(board.Site(), *definition, ItemSource::FromLiveEvent(eventId));
     if (record) records.push_back(std::move(*record));
   }
   if (records.empty()) return std::nullopt;
@@ -104,9 +103,12 @@ void SaveAward(QVEventOfferManager::CarriedHome carriedHome, SaveSet with) {
 
 }  // namespace
 
-void QVEventOfferInstall::Install() {
+void QVEventOfferInstall::Install(PlayedBoard board) {
   QVEventOfferManager::Services services;
-  services.makeRecords = MakeRecords;
+  services.makeRecords = [board = std::move(board)](const std::string& name, std::int32_t count,
+                                                    const std::string& eventId) {
+    return MakeRecords(board, name, count, eventId);
+  };
   services.dropRewardsInsideOrb = DropRewardsInsideOrb;
   services.makeCarriedHomeOrb = MakeCarriedHomeOrb;
   services.creditGems = [](std::int64_t gems, const QVEventOfferManager::Pack& pack) {

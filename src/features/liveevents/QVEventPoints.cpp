@@ -1,4 +1,7 @@
-#include "features/liveevents/QVEventPoints.h"
+// The event manager's points: what a game action scores in the current event (with the wishing
+// well's goal), the event currency received from the client and the server with its effects, and
+// the tier rewards it unlocks.
+#include "features/liveevents/QVEventManager.h"
 
 #include <exception>
 #include <stdexcept>
@@ -15,7 +18,6 @@
 #include "features/liveevents/QVEventArcadiaRewards.h"
 #include "game/GameBoardAnalytics.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
-#include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"

@@ -14,7 +14,7 @@
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
-#include "features/liveevents/EventDataHandler.h"
+#include "features/liveevents/EventDataHandlers.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/LevelData.h"

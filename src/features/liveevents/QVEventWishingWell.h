@@ -14,7 +14,7 @@
 #include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
 #include "features/liveevents/QVEventManager.h"
-#include "features/liveevents/QVEventPoints.h"
+#include "features/liveevents/IQVEventWishingWell.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
 

@@ -10,7 +10,6 @@
 #include "core/QVDate.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
 #include "net/Logger.h"
 
 namespace ashvale {
@@ -25,9 +24,9 @@ GameActionHandler::ActionDelegate Listener() {
   return GameActionHandler::ActionDelegate::FromFunction(&QVGrindingEventPointTracker::OnGameAction);
 }
 
-std::vector<QVGrindingEventPointTracker::TalliedObject> BoardObjects() {
+std::vector<QVGrindingEventPointTracker::TalliedObject> BoardObjects(const PlayedBoard& board) {
   std::vector<QVGrindingEventPointTracker::TalliedObject> objects;
-  for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
+  for (const auto& handle : board.Registries().GetAllDrawnObjects())
     if (const DrawnObject* object = handle.Get(); object && object->Definition())
       objects.push_back({object->Definition(), object->OnAnyDeadCell()});
   return objects;
@@ -69,7 +68,7 @@ std::int32_t QVGrindingEventPointTracker::PointsOf(const MatchObjectDefinition& 
 
 void QVGrindingEventPointTracker::TallyPointValues() {
   Current().m_eventPointsSum = 0;
-  for (const TalliedObject& object : Current().m_objects ? Current().m_objects() : BoardObjects())
+  for (const TalliedObject& object : Current().m_objects ? Current().m_objects() : BoardObjects(Current().m_board))
     if (object.definition) Current().m_eventPointsSum += PointsOf(*object.definition, object.onDeadCell);
   LogAdhoc("Event points left on the board: " + std::to_string(Current().m_eventPointsSum));
 }

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ContextSlot.h"
 #include "game/GameActionTypeID.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -57,7 +59,10 @@ class QVGrindingEventPointTracker {
   static std::int32_t PointsOf(const MatchObjectDefinition& definition, bool onDeadCell);
   static void LogAdhoc(std::string_view text);
 
-  // The board's objects (none: the current board's) and the synced Unix seconds (none:
+  // The board whose objects the tally counts (the game's board context until one is given): the
+  // installing context's board.
+  static void UseBoard(PlayedBoard board) { Current().m_board = std::move(board); }
+  // The board's objects (none: those of the board given) and the synced Unix seconds (none:
   // QVDate::CurrentUnixTimeInS_Synced) of this tracker; tests set their own.
   void SetObjectSource(ObjectSource source) { m_objects = std::move(source); }
   void SetClock(Clock clock) { m_clock = std::move(clock); }
@@ -67,6 +72,7 @@ class QVGrindingEventPointTracker {
   bool m_trackEventPoints = false;
   bool m_mapChanged = false;
   std::int64_t m_nextUpdateTimestamp = 0;
+  PlayedBoard m_board;
   ObjectSource m_objects;
   Clock m_clock;
 };

@@ -24,7 +24,6 @@
 #include "features/liveevents/ui/WishingWellScreens.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/GameStateID.h"
 #include "game/Level.h"
@@ -108,7 +107,7 @@ QVEventWishingWell::CompetitionSeam CompetitionOfTheWell() {
 
 }  // namespace
 
-void WishingWellInstall::Install() {
+void WishingWellInstall::Install(PlayedBoard board) {
   QVEventWishingWell::Install();
   QVEventWishingWell::InstallCompetition(CompetitionOfTheWell());
   const auto unlock = QVNakamaCompetition::CompetitionUnlockRewardsDelegate::Handler::FromFunction(&OnUnlockRewards);
@@ -136,11 +135,11 @@ void WishingWellInstall::Install() {
 
   Component_WishingWell::Scene& scene = Component_WishingWell::Hooks();
   scene.playableWishingWellLevel = InWellLevel;
-  scene.liveObjectsOf = [](const std::string& name) {
+  scene.liveObjectsOf = [board](const std::string& name) {
     std::vector<platform::GameObject*> live;
     const auto* definition = MatchObjectDefinition::Definitions.Find(name);
     if (!definition || !*definition) return live;
-    const auto* list = GameBoardContext::CurrentRegistries().drawnObjectLists.Find(*definition);
+    const auto* list = board.Registries().drawnObjectLists.Find(*definition);
     if (!list) return live;
     for (const auto& object : *list)
       if (DrawnObject* drawn = object.Get(); drawn && !drawn->IsDying() && !drawn->Dead())
@@ -209,8 +208,8 @@ void WishingWellInstall::Install() {
   };
 
   // The chooser given back by the goal chooser's cancel button glides to a free cell.
-  Component_MergeGoals_Modal::ReturnChooser() = [](const std::string& name, const platform::Vector3& at) {
-    DrawnObject::CreateAtPointAndSwoopToFreeCell(GameBoardContext::CurrentSite(), name, platform::Vector2(at.x, at.y),
+  Component_MergeGoals_Modal::ReturnChooser() = [board](const std::string& name, const platform::Vector3& at) {
+    DrawnObject::CreateAtPointAndSwoopToFreeCell(board.Site(), name, platform::Vector2(at.x, at.y),
                                                  ItemSource::FromRedeem());
   };
   Component_WishingWell_Anchor::InLevel() = [] { return GameRoot::GameState() == GameStateID::InLevel; };

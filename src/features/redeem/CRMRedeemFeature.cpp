@@ -38,7 +38,7 @@
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "game/CRMRedeemHooks.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GamePlacementServices.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
@@ -133,10 +133,10 @@ std::shared_ptr<MatchObjectDefinition> Definition(const std::string& id) {
   return found ? *found : nullptr;
 }
 
-bool& LandFlag(int land) {
-  if (land == 2) return ShopSaveManager::Current().DidPurchasePremiumLand2;
-  if (land == 3) return ShopSaveManager::Current().DidPurchasePremiumLand3;
-  return ShopSaveManager::Current().DidPurchasePremiumLand;
+// The board the gifts and the dropped currencies are made on, as the host handed it at Install.
+PlayedBoard& GiftBoard() {
+  static PlayedBoard board;
+  return board;
 }
 
 std::string Trimmed(std::string text) {
@@ -148,7 +148,7 @@ std::string Trimmed(std::string text) {
 
 // One orb record holding the object, built off the board and labelled as a pack.
 std::optional<SaveData_DrawnObject> OrbOf(const SaveData_DrawnObject& record) {
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), std::vector<SaveData_DrawnObject>{record},
+  LootOrb* orb = LootOrb::Create(GiftBoard().Site(), std::vector<SaveData_DrawnObject>{record},
                                  LootOrb::LootOrbSource::CRM);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return std::nullopt;
@@ -177,7 +177,7 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
     return Currencies::Charge(currency, amount, EnumEconSpendType::CODE_RETURN, nullptr).charged;
   };
   s->dropInCamp = [](CurrencyID currency, std::int64_t amount) {
-    LootOrb::CreateCurrencyInCamp(GameBoardContext::CurrentSite(), currency, amount, ItemSource::FromRedeem(),
+    LootOrb::CreateCurrencyInCamp(GiftBoard().Site(), currency, amount, ItemSource::FromRedeem(),
                                   LootOrb::LootOrbSource::CRM);
   };
   s->savePlayerData = [] {
@@ -243,7 +243,7 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
   s->goldPassRedeemWaiting = [] { return RoyalPassRedeemHelper::GoldPassRedeemWaiting(); };
   s->grantGoldPass = [] { RoyalPassManager::GoldPassPurchaseSuccess(); };
   s->setGoldPassRedeemWaiting = [](const std::string& id) { RoyalPassRedeemHelper::SetGoldPassRedeemWaiting(id); };
-  s->ownsPremiumLand = [](int land) { return LandFlag(land); };
+  s->ownsPremiumLand = [](int land) { return ShopSaveManager::DidPurchasePremiumLandOf(land); };
   s->grantPremiumLand = [](int land) {
     if (land == 1) CRMOfferManager::Instance().PurchasePL1();
     if (land == 2) CRMOfferManager::Instance().PurchasePL2();
@@ -281,6 +281,7 @@ std::shared_ptr<const CRMRedeemDialogServices> DialogServices() {
     QVAnalyticsHelper::SendCRMRedeemItemEvent(type, amounts);
   };
   s->purchaseTeaserImage = [] { return RoyalPassConfigManager::GetPurchaseTeaserImage(); };
+  s->iconSite = [] { return GiftBoard().Site(); };
   return s;
 }
 
@@ -309,7 +310,8 @@ std::shared_ptr<CRMServiceRedeemGiftImpl> CRMRedeemFeature::GiftImpl() {
   return gifts;
 }
 
-void CRMRedeemFeature::Install(platform::Engine& engine) {
+void CRMRedeemFeature::Install(platform::Engine& engine, PlayedBoard board) {
+  GiftBoard() = std::move(board);
   Modal_CRMCodeRedeemPopup::RegisterTemplate(engine, []() -> ICRMService* {
     return ServiceLocator::Instance().HasService<ICRMService>() ? &QVServices::GetCRMService() : nullptr;
   });
@@ -365,8 +367,8 @@ void CRMRedeemFeature::GrantGiftItems(const RedeemGiftData& gift) {
   Level* played = PlayedLevel();
   // Off the board the objects are made for their records only, from the templates a level registers.
   if (platform::Engine* engine = platform::Engine::Current(); engine && !played)
-    LevelSceneTemplates::RegisterObjectTemplates(*engine, GameBoardContext::CurrentSite().Context());
-  const BoardSite site = played ? BoardSite(*played->GetBoard()) : GameBoardContext::CurrentSite();
+    LevelSceneTemplates::RegisterObjectTemplates(*engine, GiftBoard().Site().Context());
+  const BoardSite site = played ? BoardSite(*played->GetBoard()) : GiftBoard().Site();
   std::vector<const DrawnObject*> dropped;
   std::map<std::string, std::vector<SaveData_DrawnObject>> carried;
   for (const CRMRedeemPayloadData& payload : gift.payloads.value_or(std::vector<CRMRedeemPayloadData>())) {

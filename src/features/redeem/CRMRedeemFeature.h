@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CRMRedeemData.h"
+#include "game/PlayedBoard.h"
 
 namespace platform {
 class Engine;
@@ -24,7 +25,8 @@ struct CRMRedeemServices;
 class CRMRedeemFeature {
  public:
   // The game's hooks, the player record's part and the dialogs' templates; before the game starts.
-  static void Install(platform::Engine& engine);
+  // The gifts, the currencies dropped in the camp and the dialogs' icons are made on the board given.
+  static void Install(platform::Engine& engine, PlayedBoard board);
 
   // The season's side of the gold-pass gifts: a waiting pass is granted only for a gift the ledger
   // holds, and its grant shows the gold-pass dialog.

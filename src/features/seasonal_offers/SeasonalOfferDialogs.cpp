@@ -11,7 +11,6 @@
 #include "core/EventTimeSpanFormat.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TextFormat.h"
-#include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/seasonal_offers/SeasonalOffersManager.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
@@ -42,7 +41,12 @@ void SetText(const platform::Handle<platform::TextLabel>& label, std::string tex
   if (platform::TextLabel* widget = label.Get()) widget->SetText(std::move(text));
 }
 
-SeasonalOffersManager* Manager() { return SeasonalOffersFeature::Of(Game::Instance()); }
+SeasonalOfferDialogServices& Services() {
+  static SeasonalOfferDialogServices services;
+  return services;
+}
+
+SeasonalOffersManager* Manager() { return Services().offers ? Services().offers() : nullptr; }
 
 // The orb drops to a free cell a second after it appears, unless it is gone or emptied by then.
 void SpawnLootOrb(DrawnObject& orb) {
@@ -58,6 +62,8 @@ void SpawnLootOrb(DrawnObject& orb) {
 }
 
 }  // namespace
+
+void InstallSeasonalOfferDialogServices(SeasonalOfferDialogServices services) { Services() = std::move(services); }
 
 // --- Intro
 
@@ -95,7 +101,9 @@ void Component_UGUI_ModalSeasonalOffer_Intro::OnRewardAccepted() {
   }
   if (SeasonalOffersManager* manager = Manager()) {
     // The orb holding the reward and the cleared intro go into one save set.
-    manager->OnIntroPopupClosed([orb] { SeasonalOffersFeature::SaveWithOrb(Game::Instance(), orb); });
+    manager->OnIntroPopupClosed([orb] {
+      if (Services().saveWithOrb) Services().saveWithOrb(orb);
+    });
   }
   QVAnalyticsHelper::SendUIEvent_Revised("seasonal_offer_claim_free_item");
 }

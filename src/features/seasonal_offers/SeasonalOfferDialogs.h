@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,16 @@ class Engine;
 
 namespace ashvale {
 
+class DrawnObject;
 class SeasonalOffersManager;
+
+// What the seasonal dialogs ask of the game: the running game's offers (none without a game) and the
+// save of the intro's reward orb together with the cleared intro.
+struct SeasonalOfferDialogServices {
+  std::function<SeasonalOffersManager*()> offers;
+  std::function<void(const DrawnObject* orb)> saveWithOrb;
+};
+void InstallSeasonalOfferDialogServices(SeasonalOfferDialogServices services);
 
 class Component_UGUI_ModalSeasonalOfferIntro_ModalDefinition final : public ModalDialogDefinition {
  public:

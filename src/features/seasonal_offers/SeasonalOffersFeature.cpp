@@ -19,6 +19,7 @@
 #include "core/SystemEventType.h"
 #include "features/seasonal_offers/SeasonalOfferDialogs.h"
 #include "features/seasonal_offers/SeasonalOffersManager.h"
+#include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardContext.h"
 #include "game/GameContext.h"
@@ -55,7 +56,8 @@ SeasonalOffer ShopForm(const SeasonalOffersExperimentData::SeasonalOffer& offer)
 // The root's manager behind the game's view of it, with its listeners.
 class GameSeasonalOffers final : public ISeasonalOffersManager {
  public:
-  explicit GameSeasonalOffers(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
+  explicit GameSeasonalOffers(GameRoot& root)
+      : m_link(root.Link()), m_board(root.Context().BoardInPlay()), m_manager(Services()) {}
   ~GameSeasonalOffers() override { Unsubscribe(); }
 
   SeasonalOffersManager& Manager() { return m_manager; }
@@ -154,6 +156,7 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
 
   SeasonalOffersServices Services() {
     const GameRootLink link = m_link;
+    const PlayedBoard board = m_board;
     SeasonalOffersServices s;
     s.experimentJson = []() -> std::optional<nlohmann::json> { return QVExperimentState::Data().SeasonalOffersExperimentData; };
     s.nowSynced = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
@@ -173,10 +176,10 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
       QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(text("offer_type"), text("step"), timer);
     };
     s.isInCamp = [link] { return GamePlace(link.Get()).IsInCamp(); };
-    s.campDragonPower = [link]() -> std::int32_t {
+    s.campDragonPower = [link, board]() -> std::int32_t {
       GameRoot* root = link.Get();
       if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
-      return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+      return DrawnObject::GetCampDragonPower(board.Context());
     };
     s.isBundleLoaded = [](const std::string& bundle) {
       return ServiceLocator::Instance().HasService<IAssetBundleService>() &&
@@ -197,11 +200,11 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
       std::shared_ptr<MatchObjectDefinition> found;
       return !name.empty() && MatchObjectDefinition::Definitions.TryGetValue(name, found);
     };
-    s.queueIntro = [](const std::string& rewardTemplate) {
+    s.queueIntro = [board](const std::string& rewardTemplate) {
       std::shared_ptr<MatchObjectDefinition> definition;
       if (!MatchObjectDefinition::Definitions.TryGetValue(rewardTemplate, definition) || !GameBoardContext::Get()) return;
       std::optional<SaveData_DrawnObject> reward = DrawnObject::Create_SaveData(
-          GameBoardContext::CurrentSite(), definition, ItemSource::Custom(ItemSource::CustomSourceSeasonalOffer));
+          board.Site(), definition, ItemSource::Custom(ItemSource::CustomSourceSeasonalOffer));
       if (!reward) return;
       auto dialog = std::make_shared<Component_UGUI_ModalSeasonalOfferIntro_ModalDefinition>(std::move(*reward));
       dialog->SetObscureScreen(false);
@@ -219,6 +222,8 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
   }
 
   GameRootLink m_link;
+  // The board whose dragon power the offers read and where their free rewards are made.
+  PlayedBoard m_board;
   SeasonalOffersManager m_manager;
   bool m_subscribed = false;
 };
@@ -263,6 +268,8 @@ void SeasonalOffersFeature::SaveWithOrb(GameRoot* root, const DrawnObject* orb) 
 }
 
 void SeasonalOffersFeature::RegisterTemplates(platform::Engine& engine) {
+  InstallSeasonalOfferDialogServices({[] { return Of(Game::Instance()); },
+                                      [](const DrawnObject* orb) { SaveWithOrb(Game::Instance(), orb); }});
   Component_UGUI_ModalSeasonalOffer_Intro::RegisterTemplate(engine);
   Component_UGUI_ModalSeasonalOffer_Promo::RegisterTemplate(engine);
 }

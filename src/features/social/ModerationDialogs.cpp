@@ -104,7 +104,7 @@ void ModerationDialogs::RegisterTemplates(platform::Engine& engine) {
   Register<Component_NGUI_ModalBlockUnBlock>(engine, ModalBlockUnBlockDefinition::kPrefabName, &BuildBlockUnBlock);
 }
 
-void ModerationDialogs::Install(platform::Engine& engine) {
+void ModerationDialogs::Install(platform::Engine& engine, DenGroups denGroups) {
   RegisterTemplates(engine);
   ReportManagerHooks hooks;
   hooks.userReportReasons = [] { return std::any(PictovellReportManager::REPORT_REASONS_USER()); };
@@ -112,7 +112,7 @@ void ModerationDialogs::Install(platform::Engine& engine) {
   hooks.messageReportReasons = [] { return std::any(PictovellReportManager::REPORT_REASONS_MSG()); };
   hooks.userReportCooldown = [] { return std::any(PictovellReportManager::GetReportCooldown()); };
   // The den service of the game context that starts its services.
-  hooks.init = [] { PictovellReportManager::Instance().Init(QVNakamaGroupService::Current()); };
+  if (denGroups) hooks.init = [denGroups] { PictovellReportManager::Instance().Init(denGroups()); };
   ReportManagerHooks::Set(std::move(hooks));
 }
 

@@ -15,7 +15,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "features/social/ModalBlockOrReportDefinition.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
 #include "services/QVAnalyticsHelper.h"
@@ -34,8 +34,8 @@ ISocialModuleFriendService* FriendService() {
 
 }  // namespace
 
-bool QVFriendUtils::IsFriendModeRequirementMet() {
-  return GameBoardContext::CurrentRegistries().TotalDragonPower > 7;
+bool QVFriendUtils::IsFriendModeRequirementMet(const PlayedBoard& board) {
+  return board.Registries().TotalDragonPower > 7;
 }
 
 bool QVFriendUtils::IsConnectionActive() {
@@ -96,13 +96,13 @@ std::function<void()> QVFriendUtils::GetDefaultBlockAction(const std::shared_ptr
   };
 }
 
-DrawnObject* QVFriendUtils::DropGiftsInCamp(const std::vector<std::string>& giftIds) {
+DrawnObject* QVFriendUtils::DropGiftsInCamp(const PlayedBoard& board, const std::vector<std::string>& giftIds) {
   std::vector<SaveData_DrawnObject> records;
   for (const std::string& id : giftIds) {
     const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(id);
     if (!definition || !*definition) continue;
     std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(
-        GameBoardContext::CurrentSite(), *definition, ItemSource::Custom(ItemSource::CustomSourceFriendGift));
+        board.Site(), *definition, ItemSource::Custom(ItemSource::CustomSourceFriendGift));
     if (record) records.push_back(std::move(*record));
   }
   if (records.empty()) return nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/QVUserModel.h"
+#include "game/PlayedBoard.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
@@ -19,7 +20,7 @@ class QVFriendUtils {
   static constexpr const char* kGiftOrbLabel = "Dialogs/Friend_Gift_Orb_Label";
 
   // The board's dragon power is above 7.
-  static bool IsFriendModeRequirementMet();
+  static bool IsFriendModeRequirementMet(const PlayedBoard& board);
   // True unless the device reports no network.
   static bool IsConnectionActive();
   // The generic friend error, stacked.
@@ -35,9 +36,9 @@ class QVFriendUtils {
   // Marks the friend blocked and asks the friend service to block the player: on success the
   // "friends" event "block_friend", on failure the generic error.
   static std::function<void()> GetDefaultBlockAction(const std::shared_ptr<QVUserModel>& user);
-  // One loot orb of the known gift objects (source "friend_gift"), no level reward, dropped on the
-  // board; none when no id names an object.
-  static DrawnObject* DropGiftsInCamp(const std::vector<std::string>& giftIds);
+  // One loot orb of the known gift objects (source "friend_gift", made on that board), no level
+  // reward, dropped on the level's board; none when no id names an object.
+  static DrawnObject* DropGiftsInCamp(const PlayedBoard& board, const std::vector<std::string>& giftIds);
 };
 
 }  // namespace ashvale

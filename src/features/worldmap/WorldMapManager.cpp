@@ -26,6 +26,7 @@
 #include "game/InputManager.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
+#include "game/GameContext.h"
 #include "game/LevelDataManager.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "platform/engine/Camera.h"
@@ -66,7 +67,10 @@ void WorldMapManager::OnDestroy() {
 void WorldMapManager::ChooseLockedLevel() {
   LockedLevelID = AshvaleAppConfig::LOCKED_LEVEL();
   if (LockedLevelID) return;
-  for (const auto& [id, data] : LevelDataManager::Current().LevelData) {
+  // The level table of the root the map belongs to; none without a root.
+  GameRoot* game = Root.Get();
+  if (!game) return;
+  for (const auto& [id, data] : game->Context().Levels().LevelData) {
     if (!data || id == kFirstLevelId) continue;
     if (data->IsTest || data->IsChallenge || data->IsEventLevel() || data->IsAHomeArea || !data->Parents.empty())
       continue;

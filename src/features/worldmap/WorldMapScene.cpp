@@ -505,13 +505,12 @@ void WorldMapScene::Install(platform::Engine& engine) {
     if (Game* game = Game::Instance()) game->Request_LoadWorldMap();
   };
   backPath.isHomeArea = [](const std::string& levelId) {
-    std::shared_ptr<LevelData> data;
-    return LevelDataManager::Current().LevelData.TryGetValue(levelId, data) && data && data->IsAHomeArea;
+    const LevelData* data = LevelDataManager::Item(levelId);
+    return data && data->IsAHomeArea;
   };
   backPath.levelBanner = [](const std::string& levelId) {
-    std::shared_ptr<LevelData> data;
-    return LevelDataManager::Current().LevelData.TryGetValue(levelId, data) && data ? data->LevelBanner()
-                                                                                    : std::string();
+    const LevelData* data = LevelDataManager::Item(levelId);
+    return data ? data->LevelBanner() : std::string();
   };
   AndroidBackPathItem::InstallHooks(std::move(backPath));
   // A level that ends leaves the back button's path.
@@ -598,6 +597,7 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* shortcut = Child(engine, "PremiumShortcut", *map, {left + 1.0f, bottom + 1.0f, 0.0f});
   shortcut->AddComponent<platform::CircleCollider2D>();
   auto* premium = shortcut->AddComponent<Worldv2_PremiumShortcut>();
+  if (GameRoot* game = root.Get()) premium->m_levels = &game->Context().Levels();
   // Its icon is drawn by the toolkit in the map's space.
   shortcut->AddComponent<platform::UIPanel>();
   premium->m_mainIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*Child(engine, "MainIcon", *shortcut), 1.0f, 1);

@@ -1,5 +1,7 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 
+#include <cstdint>
+
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "game/LevelDataManager.h"
@@ -13,7 +15,8 @@
 namespace ashvale {
 
 void Worldv2_PremiumShortcut::Awake() {
-  if (LevelDataManager::Current().TotalLevelStarsEarned < k_LEVEL_STARS_TO_UNLOCK) gameObject().SetActive(false);
+  const std::int32_t levelStars = m_levels ? m_levels->TotalLevelStarsEarned : 0;
+  if (levelStars < k_LEVEL_STARS_TO_UNLOCK) gameObject().SetActive(false);
 }
 
 void Worldv2_PremiumShortcut::Start() {

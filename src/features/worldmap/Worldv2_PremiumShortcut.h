@@ -7,6 +7,7 @@
 namespace ashvale {
 
 class Component_NGUI_DrawnObjectIcon;
+class LevelDataManager;
 
 // A tappable spot on the map that opens the gem shop, shown once the player has earned enough stars
 // in levels (camp stars do not count). It shows the large gem pack.
@@ -16,6 +17,8 @@ class Worldv2_PremiumShortcut final : public platform::Component, public IGameOb
   static constexpr const char* k_iconTemplate = "PremiumPack_Large";
 
   platform::Handle<Component_NGUI_DrawnObjectIcon> m_mainIcon;
+  // The level table whose level stars unlock it (none: no stars), read as it wakes.
+  LevelDataManager* m_levels = nullptr;
 
   Worldv2_PremiumShortcut() : platform::Component(platform::Ticks::None) {}
 

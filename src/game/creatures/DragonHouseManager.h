@@ -232,6 +232,8 @@ class DragonHouseManager {
   static SaveData_DustBunnies& CurrentLevelBunnySaveData();
   // No batch is out: the waiting time runs.
   bool bunniesWaitingToRespawn = false;
+  static bool BunniesWaitingToRespawn() { return Current().bunniesWaitingToRespawn; }
+  static void SetBunniesWaitingToRespawn(bool waiting) { Current().bunniesWaitingToRespawn = waiting; }
 
   static std::uint64_t DustSpawnTimestamp() { return SaveData().DustSpawnTimestamp; }
   static void SetDustSpawnTimestamp(std::uint64_t value) { SaveData().DustSpawnTimestamp = value; }

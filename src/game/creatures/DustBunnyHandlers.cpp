@@ -193,7 +193,7 @@ std::string DustBunnyInHouseHandler::FormatHours(std::string text, long long hou
 }
 
 void DustBunnyInHouseHandler::OnAllVisibleFound(Bus::SystemEvent /*event*/) {
-  DragonHouseManager::Current().bunniesWaitingToRespawn = true;
+  DragonHouseManager::SetBunniesWaitingToRespawn(true);
   DragonHouseManager::SetDustBunniesSpawnTimeStarted();
   const DragonHouseConfig* config = DragonHouseManager::Config();
   const std::int64_t seconds = DragonHouseManager::GetHouseBunniesSave().GetSecondsUntilNextSpawn(

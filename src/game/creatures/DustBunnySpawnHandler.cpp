@@ -82,7 +82,7 @@ bool DustBunnySpawnHandler::Initialize() {
   if (!config) return false;
   if (DragonHouseManager::GetDustBunniesSpawnTimeRecorded() == 0) {
     DragonHouseManager::SetDustBunniesSpawnTimeStarted();
-    DragonHouseManager::Current().bunniesWaitingToRespawn = true;
+    DragonHouseManager::SetBunniesWaitingToRespawn(true);
   }
   m_dustByBunny.clear();
   const std::vector<std::string>& bunnies = UsedBunnies();
@@ -117,7 +117,7 @@ void DustBunnySpawnHandler::LoadSavedDataIntoItems() {
   }
   if (added > 0)
     platform::EngineLog::Log("DustBunnySpawnHandler: " + std::to_string(added) + " saved bunnies are back in their objects");
-  DragonHouseManager::Current().bunniesWaitingToRespawn = !anyVisible;
+  DragonHouseManager::SetBunniesWaitingToRespawn(!anyVisible);
 }
 
 const std::vector<std::string>& DustBunnySpawnHandler::UsedBunnies() const {
@@ -134,7 +134,7 @@ void DustBunnySpawnHandler::Update() {
     m_initState = InitFrom::UPDATE;
   }
   const DragonHouseConfig* config = DragonHouseManager::Config();
-  const bool timesUp = DragonHouseManager::Current().bunniesWaitingToRespawn &&
+  const bool timesUp = DragonHouseManager::BunniesWaitingToRespawn() &&
                        DragonHouseManager::GetDustBunniesElapsedTime() >=
                            static_cast<std::int64_t>(config->DragonDustTimeDelta);
   if (!timesUp) return;
@@ -259,7 +259,7 @@ bool DustBunnySpawnHandler::SpawnNewBunnies(std::int32_t dustAmount, std::int32_
       Log().Warn("failed adding dust bunny {0} to object guid {1}", names[i], std::to_string(item.objectId));
     }
   }
-  DragonHouseManager::Current().bunniesWaitingToRespawn = false;
+  DragonHouseManager::SetBunniesWaitingToRespawn(false);
   platform::EngineLog::Log("DustBunnySpawnHandler: " + std::to_string(save.o_bunniesData.size()) +
                            " bunnies hidden in " + levelId);
   if (auto* bus = DragonHouseManager::Services().EventBus()) bus->RaiseEvent(SystemEventType::NewBatchOfDustBunniesAssigned);
@@ -390,7 +390,7 @@ bool DustBunnySpawnHandler::DoesReleaseBunnyOnTap(DrawnObject& object) {
       DragonHouseManager::Services().SendMayhemFunnelEvent("release_bunny", object.PrefabName());
       DragonHouseManager::Services().SendMayhemFunnelEvent("collect_bunny", item->bunny.value_or(std::string()));
     }
-    if (!DragonHouseManager::Current().bunniesWaitingToRespawn && DragonHouseManager::GetVisibleBunniesCount() == 0) {
+    if (!DragonHouseManager::BunniesWaitingToRespawn() && DragonHouseManager::GetVisibleBunniesCount() == 0) {
       if (auto* bus = DragonHouseManager::Services().EventBus())
         bus->RaiseEvent(SystemEventType::AllVisibleDustBunniesDiscovered, m_lastReleased);
     }

@@ -25,7 +25,6 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GamePlacementServices.h"
@@ -62,12 +61,6 @@ CRMOfferManager::GrantSaveHold*& OpenHold() {
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool& LandFlag(int land) {
-  if (land == 2) return ShopSaveManager::Current().DidPurchasePremiumLand2;
-  if (land == 3) return ShopSaveManager::Current().DidPurchasePremiumLand3;
-  return ShopSaveManager::Current().DidPurchasePremiumLand;
-}
-
 // The camp being played when the player is in a home area with a board; none elsewhere.
 Level* CampLevel() {
   Game* game = Game::Instance();
@@ -76,8 +69,9 @@ Level* CampLevel() {
 }
 
 // One orb record holding the objects, built off the board and labelled for the camp.
-std::optional<SaveData_DrawnObject> BringHomeOrb(const std::vector<SaveData_DrawnObject>& records) {
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), records, LootOrb::LootOrbSource::CRM);
+std::optional<SaveData_DrawnObject> BringHomeOrb(const BoardSite& site,
+                                                 const std::vector<SaveData_DrawnObject>& records) {
+  LootOrb* orb = LootOrb::Create(site, records, LootOrb::LootOrbSource::CRM);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return std::nullopt;
   object->SetLabel(ScriptLocalization::Get(CRMOfferManager::k_orbLabelTerm));
@@ -149,9 +143,9 @@ bool CRMOfferManager::IsValidOffer(const AVCRMOffer& offer) {
     return true;
   }
   if (StartsWith(id, "crm_premium_land_offer")) {
-    const bool land1 = ShopSaveManager::Current().DidPurchasePremiumLand;
-    const bool land2 = ShopSaveManager::Current().DidPurchasePremiumLand2;
-    const bool land3 = ShopSaveManager::Current().DidPurchasePremiumLand3;
+    const bool land1 = ShopSaveManager::DidPurchasePremiumLandOf(1);
+    const bool land2 = ShopSaveManager::DidPurchasePremiumLandOf(2);
+    const bool land3 = ShopSaveManager::DidPurchasePremiumLandOf(3);
     using C = CRMOfferConstants;
     if (C::Holds(C::OFFER_PL_1(), id)) return !land1;
     if (C::Holds(C::OFFER_PL_2(), id)) return !land2;
@@ -198,7 +192,7 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
   // Off the camp the objects are made for their records only, from the templates a level registers
   // (a player who has not entered a level since the start has none of them yet).
   if (platform::Engine* engine = platform::Engine::Current(); engine && !camp)
-    LevelSceneTemplates::RegisterObjectTemplates(*engine, GameBoardContext::CurrentSite().Context());
+    LevelSceneTemplates::RegisterObjectTemplates(*engine, m_board.Site().Context());
   std::vector<SaveData_DrawnObject> bringHome;
   std::vector<const DrawnObject*> dropped;
   bool credited = false;
@@ -220,7 +214,7 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
     }
     for (std::int32_t copy = 0; copy < item.Amount; ++copy) {
       // Off the camp the objects are still the game's: its definitions and services.
-      const BoardSite site = camp ? BoardSite(*camp->GetBoard()) : GameBoardContext::CurrentSite();
+      const BoardSite site = camp ? BoardSite(*camp->GetBoard()) : m_board.Site();
       std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(site, *definition, source);
       if (!record) continue;
       record->m_onTapCostPaid = true;
@@ -253,7 +247,7 @@ bool CRMOfferManager::OnPurchaseCRMOffer(const AVCRMOffer& offer) {
   }
 
   if (!bringHome.empty()) {
-    std::optional<SaveData_DrawnObject> orb = BringHomeOrb(bringHome);
+    std::optional<SaveData_DrawnObject> orb = BringHomeOrb(m_board.Site(), bringHome);
     if (orb) {
       SaveGrant(nullptr, {}, std::move(orb), held);
       QVAnalyticsHelper::SendCRMOfferPurchaseEvent("success", "bring_home", &offer);
@@ -300,13 +294,12 @@ void CRMOfferManager::PurchasePL2() { PurchasePremiumLand(2); }
 void CRMOfferManager::PurchasePL3() { PurchasePremiumLand(3); }
 
 void CRMOfferManager::PurchasePremiumLand(int land) {
-  bool& owned = LandFlag(land);
   const std::string number = std::to_string(land);
-  if (owned) {
+  if (ShopSaveManager::DidPurchasePremiumLandOf(land)) {
     logger.Info("User already has premium land " + number);
     return;
   }
-  owned = true;
+  ShopSaveManager::PremiumLandPurchased(land);
   const std::shared_ptr<Goal> goal = land == 1   ? GoalManager::GetPremiumLandGoal()
                                      : land == 2 ? GoalManager::GetPremiumLandGoal2()
                                                  : GoalManager::GetPremiumLandGoal3();

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "save/facade/SaveSet.h"
 
 #include "app/AVCRMOffer.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -55,6 +57,10 @@ class CRMOfferManager {
 
   static CRMOfferManager& Instance();
 
+  // The board a grant off the camp makes its objects with (the game's board in play until the game
+  // root binds its own).
+  void UseBoard(PlayedBoard board) { m_board = std::move(board); }
+
   // The pack exists and fits: its objects are all defined, or its premium lands can still be bought.
   bool IsValidOffer(const AVCRMOffer& offer);
   // The offer dialog of that type may open now (where the player is, the HUD, the store's state).
@@ -85,6 +91,7 @@ class CRMOfferManager {
   void PurchasePremiumLand(int land);
 
   Logger& logger;
+  PlayedBoard m_board;
 };
 
 }  // namespace ashvale

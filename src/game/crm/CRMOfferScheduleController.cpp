@@ -10,7 +10,6 @@
 #include "board/DrawnObject.h"
 #include "core/DateTimeUtils.h"
 #include "core/ITimerService.h"
-#include "game/GameBoardContext.h"
 #include "game/crm/QVCRMOfferHelper.h"
 #include "net/Logger.h"
 
@@ -71,7 +70,7 @@ CRMOfferScheduleController::CRMOfferScheduleController(ITimerService& timerServi
       m_logger(Logger::Factory::Create<CRMOfferScheduleController>()) {
   if (!m_sources.experimentData) m_sources.experimentData = &KvStoreManager::TryGetExperimentData;
   if (!m_sources.dragonPower)
-    m_sources.dragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+    m_sources.dragonPower = [board = m_sources.board] { return DrawnObject::GetCampDragonPower(board.Context()); };
 }
 
 void CRMOfferScheduleController::RegisterScheduledOffer(const std::string& offerSchedulerId,

@@ -10,6 +10,7 @@
 
 #include "app/CRMOffer.h"
 #include "core/QuorEvent.h"
+#include "game/PlayedBoard.h"
 #include "game/experiments/KvStoreManager.h"
 
 namespace ashvale {
@@ -45,10 +46,12 @@ class CRMOfferScheduleException : public std::runtime_error {
 class CRMOfferScheduleController {
  public:
   // Where the experiments and the dragon power come from; empty members read the key-value store
-  // manager and the camp's dragon power.
+  // manager and the dragon power of the camp on the board.
   struct Sources {
     std::function<bool(KvStoreManager::ExperimentType, KvStoreManager::Json&)> experimentData;
     std::function<std::int32_t()> dragonPower;
+    // The board whose camp the dragon power is read from [the game's board in play].
+    PlayedBoard board;
   };
 
   QuorEvent<const CRMOffer&> OnNewOffer;

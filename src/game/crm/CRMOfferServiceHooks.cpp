@@ -10,6 +10,7 @@
 #include "game/crm/CRMOfferManager.h"
 #include "game/crm/Component_NGUI_CRMOfferMenu.h"
 #include "game/crm/Modal_CRMOffer.h"
+#include "game/crm/QVCRMOfferHelper.h"
 #include "game/crm/MockCRMOfferManagementService.h"
 #include "game/crm/ModalCRMOfferBundleDefinition.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -28,7 +29,9 @@ const WorldMapHooks* WorldMap() {
 
 }  // namespace
 
-void CRMOfferServiceHooks::Install() {
+void CRMOfferServiceHooks::Install(GameContext& context) {
+  CRMOfferManager::Instance().UseBoard(context.BoardInPlay());
+  QVCRMOfferHelper::UseBoard(context.BoardInPlay());
   MockCRMOfferManagementService::Hooks hooks;
   hooks.isValidOffer = [](const AVCRMOffer& offer) { return CRMOfferManager::Instance().IsValidOffer(offer); };
   hooks.canShowPopup = [](const std::string& type) { return CRMOfferManager::Instance().CanShowPopup(type); };

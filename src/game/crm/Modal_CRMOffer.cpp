@@ -35,7 +35,6 @@
 #include "save/records/SaveData_MockCRMOfferManagement.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/dialogs/PopupQueue.h"
 #include "ui/dialogs/ToolkitDialogLayout.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -178,7 +177,7 @@ void CRMOfferDialog<Base, Label, Picture>::OnClickBuyButton() {
   if (!activeCRMOffer || !service || !IsActive(*service, activeCRMOffer->Id)) return;
   // Held here: the purchase clears the class-wide offer when it hides the dialog.
   const std::shared_ptr<const AVCRMOffer> offer = activeCRMOffer;
-  if (!PopupQueue::Current().GameHooks().CanMakePurchase()) {
+  if (!this->GameHooks().CanMakePurchase()) {
     Hide();
     PopupManager::Show(ModalDialogDefinition::Presets::NoPurchaseModeNotice(), PopupAdditionMode::STACK);
     return;

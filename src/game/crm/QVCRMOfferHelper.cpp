@@ -1,5 +1,7 @@
 #include "game/crm/QVCRMOfferHelper.h"
 
+#include <utility>
+
 #include "app/IUserService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -7,7 +9,6 @@
 #include "core/CurrencyID.h"
 #include "core/TimeStamp.h"
 #include "economy/Currencies.h"
-#include "game/GameBoardContext.h"
 #include "game/InnerMetrics.h"
 #include "game/shop/ShopSaveManager.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,11 @@ std::optional<std::int64_t> Recorded(const std::optional<SaveData_TimeStamp>& st
 
 std::int64_t NowUnixSeconds() { return static_cast<std::int64_t>(TimeStamp::GetUnixEpochSeconds()); }
 
+PlayedBoard& RequestsBoard() {
+  static PlayedBoard board;
+  return board;
+}
+
 void Add(CRMAttributeMap& attributes, const char* key, nlohmann::ordered_json value) {
   if (!attributes.emplace(key, std::move(value)).second)
     platform::EngineLog::LogError(std::string("[BrellixCRMOfferService] The offer request already holds \"") + key +
@@ -31,6 +37,8 @@ void Add(CRMAttributeMap& attributes, const char* key, nlohmann::ordered_json va
 }
 
 }  // namespace
+
+void QVCRMOfferHelper::UseBoard(PlayedBoard board) { RequestsBoard() = std::move(board); }
 
 ICRMOfferManagementService* QVCRMOfferHelper::Service() {
   return ServiceLocator::Instance().HasService<ICRMOfferManagementService>() ? &QVServices::GetCRMOfferService()
@@ -71,7 +79,7 @@ void QVCRMOfferHelper::addPayload(CRMAttributeMap& attributes) {
   const std::string userId =
       ServiceLocator::Instance().HasService<IUserService>() ? ServiceLocator::Instance().GetService<IUserService>().GetUserId()
                                                             : std::string();
-  Add(attributes, "request.custom.dragon_power", DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()));
+  Add(attributes, "request.custom.dragon_power", DrawnObject::GetCampDragonPower(RequestsBoard().Context()));
   Add(attributes, "request.custom.is_payer_user", isPayerUser());
   Add(attributes, "request.custom.dollars_spent", metrics ? metrics->DollarsSpentVerified : 0);
   Add(attributes, "request.custom.most_recent_spend", getMostRecentSpend());
@@ -93,9 +101,9 @@ void QVCRMOfferHelper::RequestCampEntryOffer() {
 
 void QVCRMOfferHelper::RequestLimitedTimeOffer() {
   CRMAttributeMap attributes;
-  Add(attributes, "request.custom.did_purchase_pl1", ShopSaveManager::Current().DidPurchasePremiumLand);
-  Add(attributes, "request.custom.did_purchase_pl2", ShopSaveManager::Current().DidPurchasePremiumLand2);
-  Add(attributes, "request.custom.did_purchase_pl3", ShopSaveManager::Current().DidPurchasePremiumLand3);
+  Add(attributes, "request.custom.did_purchase_pl1", ShopSaveManager::DidPurchasePremiumLandOf(1));
+  Add(attributes, "request.custom.did_purchase_pl2", ShopSaveManager::DidPurchasePremiumLandOf(2));
+  Add(attributes, "request.custom.did_purchase_pl3", ShopSaveManager::DidPurchasePremiumLandOf(3));
   addPayload(attributes);
   if (ICRMOfferManagementService* service = Service())
     service->RequestGameWideOffer(EXPERIMENT__LIMITED_TIME, attributes, OfferOverwrite::Yes, UseOfferState::No);

@@ -6,6 +6,7 @@
 
 #include "app/CRMOffer.h"
 #include "app/ICRMOfferManagementService.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
@@ -24,6 +25,10 @@ class QVCRMOfferHelper {
   static constexpr const char* EXPERIMENT__SET_CAMP_ENTRY_OFFER = "av_camp_entry_offer_set";
 
   enum class PayerStatus : std::int32_t { NonPayer = 0, LapsedPayer = 1, RecentPayer = 2 };
+
+  // The board whose camp's dragon power the requests carry (the game's board in play until the
+  // game root binds its own).
+  static void UseBoard(PlayedBoard board);
 
   // Adds the eight payload entries in order. A key already present is the caller's fault: it is
   // reported and keeps its value.

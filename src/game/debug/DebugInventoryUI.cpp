@@ -5,11 +5,11 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardSite.h"
 #include "board/DrawnObject.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "game/GameBoardContext.h"
 #include "game/hud/HudText.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
@@ -150,7 +150,7 @@ void DebugInventoryUI::ListItems(const std::string& chainKey) {
 }
 
 void DebugInventoryUI::OnItemTapped(const std::shared_ptr<MatchObjectDefinition>& definition) {
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = _board.Played();
   if (!board || !definition) return;
   if (board->BoardTooFullFor(*definition)) {
     PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(HudText("Script/Info_NotEnoughSpace"),
@@ -158,7 +158,7 @@ void DebugInventoryUI::OnItemTapped(const std::shared_ptr<MatchObjectDefinition>
                        PopupAdditionMode::STACK);
     return;
   }
-  DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), definition->PrefabName, ItemSource::Untracked,
+  DrawnObject::CreateInFreeCell(_board.Site(), definition->PrefabName, ItemSource::Untracked,
                                 k_spawnParticles);
 }
 

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -50,6 +52,9 @@ class DebugInventoryUI final : public platform::Component {
 
   DebugInventoryUI() : platform::Component(platform::Ticks::None) {}
 
+  // The board a tapped member is made on (the game's board in play until its builder gives one).
+  void UseBoard(PlayedBoard board) { _board = std::move(board); }
+
   platform::Handle<platform::GameObject> ContainerRoot;
   platform::Handle<platform::GameObject> ScrollViewRoot;
   platform::Handle<platform::GameObject> ItemSetBackButton;
@@ -77,6 +82,7 @@ class DebugInventoryUI final : public platform::Component {
   void ClearRows();
 
   bool _isFirstLoad = true;
+  PlayedBoard _board;
   std::map<std::string, DiscoveryChain*> _itemSetChains;
   std::vector<platform::Handle<DebugInventoryScrollItemSet>> _scrollViewItemSets;
   std::vector<platform::Handle<DebugInventoryScrollItem>> _scrollViewItems;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "app/IKVStoreService.h"
 #include "app/ServiceLocator.h"
@@ -268,7 +269,7 @@ void DebugAutoTapper::Update() {
 // ---------------------------------------------------------------------------------------------
 // The tools in a scene
 
-void DeveloperTools::Build(platform::Engine& engine, platform::GameObject& parent) {
+void DeveloperTools::Build(platform::Engine& engine, platform::GameObject& parent, PlayedBoard board) {
   platform::GameObject* main = engine.CreateGameObject("DebugMainPanel", &parent.transform());
   auto* panel = main->AddComponent<DebugMainPanel>();
   panel->_root = engine.CreateGameObject("Root", &main->transform());
@@ -276,6 +277,7 @@ void DeveloperTools::Build(platform::Engine& engine, platform::GameObject& paren
   auto* spawner = spawnerButton->AddComponent<UIDebugInventoryManager>();
   spawner->_rootPanel =
       engine.CreateGameObject("DebugInventoryUI", &main->transform())->AddComponent<DebugInventoryUI>();
+  if (DebugInventoryUI* inventory = spawner->_rootPanel.Get()) inventory->UseBoard(std::move(board));
   panel->_debugPanels.emplace_back(spawner);
   panel->_debugPanels.emplace_back(
       engine.CreateGameObject("UIDebugEventManager", &main->transform())->AddComponent<UIDebugEventManager>());

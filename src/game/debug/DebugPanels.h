@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -244,7 +245,8 @@ class DebugAutoTapper final : public platform::Component {
 // information window, each of which removes or hides itself as it wakes.
 class DeveloperTools {
  public:
-  static void Build(platform::Engine& engine, platform::GameObject& parent);
+  // The inventory spawner makes its objects on the board given (the game's board in play by default).
+  static void Build(platform::Engine& engine, platform::GameObject& parent, PlayedBoard board = PlayedBoard());
 };
 
 }  // namespace ashvale

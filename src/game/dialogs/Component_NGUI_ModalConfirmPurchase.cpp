@@ -82,7 +82,7 @@ void Component_NGUI_ModalConfirmPurchase::InitFromDefinition(const std::shared_p
     confirm->SetIsEnabled(affordable || m_currencyType == CurrencyID::Premium);
 
   if (Component_NGUI_DrawnObjectIcon* currencyIcon = m_drawnCurrencyIcon.Get()) {
-    const std::string iconPrefab = Currencies::Current().CurrencyIconPrefabs[m_currencyType];
+    const std::string iconPrefab = Currencies::GetIconPrefab(m_currencyType);
     if (!iconPrefab.empty()) currencyIcon->DrawObject(iconPrefab, false);
   }
 }

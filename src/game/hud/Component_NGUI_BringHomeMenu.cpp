@@ -22,7 +22,6 @@
 #include "economy/Currencies.h"
 #include "game/EggNestChestMap.h"
 #include "game/GameBoardAnalytics.h"
-#include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -360,6 +359,7 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
                                               std::int32_t limit) {
   SceneChangeCleanup();
   s_levelId = level.ID();
+  s_board = level.Played();
   platform::GameObject* grid = s_grid.Get();
   if (offers.empty() || !grid) {
     // Nothing to choose: the win goes on.
@@ -466,7 +466,7 @@ std::optional<BringHomeSelection> Component_NGUI_BringHomeMenu::GetSaveDataObjec
   if (selected.empty()) return std::nullopt;
   BringHomeSelection selection;
   const ItemSource source = ItemSource::FromLevel(s_levelId);
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = s_board.Site();
   for (const Component_NGUI_BringHomeMenuItem* item : selected) {
     const BringHomeOffer& offer = item->Offer();
     if (offer.FromBoard) {

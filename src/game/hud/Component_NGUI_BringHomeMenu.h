@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CurrencyID.h"
+#include "game/PlayedBoard.h"
 #include "game/hud/BringHomeOffers.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -143,6 +144,8 @@ class Component_NGUI_BringHomeMenu {
   static inline std::int32_t s_numSelected = 0;
   static inline std::vector<std::pair<CurrencyID, std::int64_t>> s_held;
   static inline std::string s_levelId;
+  // The board of the level the menu was shown for: the selection's objects are made with it.
+  static inline PlayedBoard s_board;
   static inline platform::Handle<platform::GameObject> s_container;
   static inline platform::Handle<platform::GameObject> s_grid;
   static inline platform::Handle<platform::UILabel> s_countLabel;

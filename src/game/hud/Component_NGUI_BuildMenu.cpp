@@ -19,7 +19,6 @@
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "game/CameraManager.h"
-#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -167,7 +166,7 @@ UnlockProgress Component_NGUI_BuildMenu::ProgressOf(const BuildMenu_ItemDefiniti
 }
 
 std::int32_t Component_NGUI_BuildMenu::CostOf(const BuildMenu_ItemDefinition& item) {
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = s_board.Played();
   return item.GetCurrentCost(board ? &board->Registries() : nullptr);
 }
 
@@ -491,7 +490,7 @@ void Component_NGUI_BuildMenu_Scroll_Item::CompletePurchase() {
     return;
   }
   // A board with no room for the site uses up none of today's purchases.
-  if (!DrawnObject::HasFreeCellFor(GameBoardContext::CurrentSite(), item.BuildSitePrefabName,
+  if (!DrawnObject::HasFreeCellFor(Component_NGUI_BuildMenu::BoardInPlay().Site(), item.BuildSitePrefabName,
                                    Globals::GetScreenCenter_WorldSpace())) {
     _purchaseInProgress = false;
     ShowOneButton("Script/Dialog_NotEnoughSpace_Title", "Script/Dialog_NotEnoughSpace_Body");
@@ -532,7 +531,7 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
   const auto refund = [&item, &charged] {
     if (charged.removed > 0) (void)Currencies::Credit(item.CurrencyType, charged.removed);
   };
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = Component_NGUI_BuildMenu::BoardInPlay().Site();
   const int covered = Component_NGUI_BuildMenu::CoveredScreenHeight();
   DrawnObject* placed = DrawnObject::CreateInFreeCell(site, item.BuildSitePrefabName, ItemSource::Untracked,
                                                       "ParticleRoot_ShopBuyImpact", DrawnObject::ShakeCamera::Yes,

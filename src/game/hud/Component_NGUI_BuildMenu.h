@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BuildMenu_ItemDefinition.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
@@ -133,6 +135,10 @@ class Component_NGUI_BuildMenu {
   // The background's height in screen pixels (whole pixels), 0 without a UI root.
   static int CoveredScreenHeight();
   static void SceneChangeCleanup();
+  // The board the menu prices its sites on and places them on (the game's board in play until the
+  // game root binds its own).
+  static void UseBoard(PlayedBoard board) { s_board = std::move(board); }
+  static const PlayedBoard& BoardInPlay() { return s_board; }
 
   static const std::vector<platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>>& MenuItems() { return NGUI_MenuItems; }
   static const std::vector<BuildMenuItem>& CandidateDefinitions() { return s_candidates; }
@@ -141,6 +147,7 @@ class Component_NGUI_BuildMenu {
   friend class Component_NGUI_BuildMenu_Scroll_Item;
   static inline std::vector<platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>> NGUI_MenuItems;
   static inline std::vector<BuildMenuItem> s_candidates;
+  static inline PlayedBoard s_board;
   static inline platform::Handle<platform::GameObject> s_container;
   static inline platform::Handle<platform::GameObject> s_grid;
 };

@@ -8,7 +8,6 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Rarity.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/hud/HudText.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
@@ -247,7 +246,7 @@ void Component_ObjectInfoBar::ShowHideButtonPressed() {
 bool Component_ObjectInfoBar::VerifyValidPosition(const DrawnObject& drawnObject) const {
   const MatchObjectDefinition* definition = drawnObject.Definition();
   if (!definition || !definition->RequiresCellPlacement) return true;
-  const Board* board = GameBoardContext::CurrentBoard();
+  const Board* board = drawnObject.GetBoard();
   if (!board) return false;
   const platform::Vector3 at = drawnObject.Root().transform().position();
   if (!board->InBounds_WorldSpace(at.x, at.y, NullCellCheck::Check)) return false;
@@ -318,7 +317,7 @@ void Component_ObjectInfoBar::FlipSprite() {
   const platform::Vector3 at = object->Root().transform().position();
   QVAnalyticsHelper::SendFlipObjectEvent(
       object->PrefabName(),
-      DrawnObject::GetDragonHomesZone(GameBoardContext::CurrentBoard(), at.x, at.y).value_or(std::string()));
+      DrawnObject::GetDragonHomesZone(object->GetBoard(), at.x, at.y).value_or(std::string()));
 }
 
 // ---------------------------------------------------------------------------------------------

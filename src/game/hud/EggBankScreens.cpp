@@ -17,7 +17,6 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
-#include "game/GameBoardContext.h"
 #include "game/QVCinematicController.h"
 #include "game/effects/FloatingText.h"
 #include "game/eggbank/QVDecisionEggManager.h"
@@ -396,7 +395,8 @@ void Modal_EggBank::CompletePurchase() {
     Currencies::ShowNotEnoughPremiumCurrency(true);
     return;
   }
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const EggBankScreens::Hooks& hooks = EggBankScreens::Current();
+  const BoardSite site = hooks.board.Site();
   if (!DefinitionOf(kChestTemplate)) {
     platform::EngineLog::LogError(std::string("Egg bank: no template ") + kChestTemplate);
     return;
@@ -434,7 +434,7 @@ void Modal_EggBank::CompletePurchase() {
   (void)QVEggBankManager::OpenBank();
   TestKillPoint::Reach("egg_bank_charged");
   // The charge, the emptied bank and the chest on the board are written as one save.
-  if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase", {chest});
+  if (const auto& save = hooks.saveNow) save("the egg bank's purchase", {chest});
   TestKillPoint::Reach("egg_bank_saved");
   {
     // The camera follows the chest in a short close-up; a second later it is celebrated.

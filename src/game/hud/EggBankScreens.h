@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayedBoard.h"
 #include "game/eggbank/QVEggBankExperiment.h"
 #include "game/eggbank/QVEggBankManager.h"
 #include "platform/engine/Component.h"
@@ -216,6 +217,8 @@ struct Hooks {
   std::function<void(const std::string& reason, const std::vector<const DrawnObject*>& newObjects)> saveNow;
   std::function<bool()> inAwayLevel;
   std::function<std::string()> currentLevelId;
+  // The board the bought chest is placed on [the game's board in play].
+  PlayedBoard board;
 };
 void Install(Hooks hooks);
 const Hooks& Current();

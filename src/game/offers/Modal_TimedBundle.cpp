@@ -137,7 +137,7 @@ void TimedBundleDialog<Base, Label, Icon, Definition>::Update() {
 template <class Base, class Label, class Icon, class Definition>
 void TimedBundleDialog<Base, Label, Icon, Definition>::Purchase(const char* logTag) {
   using Outcome = TimedBundleOffers::PurchaseOutcome;
-  const Outcome outcome = TimedBundleOffers::Purchase(_bundleData ? &*_bundleData : nullptr, logTag);
+  const Outcome outcome = TimedBundleOffers::Purchase(this->GameHooks(), _bundleData ? &*_bundleData : nullptr, logTag);
   if (outcome == Outcome::StoreStarted || outcome == Outcome::Bought) this->Hide();
 }
 

@@ -21,7 +21,7 @@
 #include "game/GameActionHandler.h"
 #include "game/GameBoardAnalytics.h"
 #include "game/GameActionTypeID.h"
-#include "game/GameBoardContext.h"
+#include "board/BoardSite.h"
 #include "game/GamePlace.h"
 #include "game/effects/Flasher.h"
 #include "game/offers/TimedBundleOffers.h"
@@ -104,11 +104,12 @@ void QVProgressionDupeController::SendFunnelEvent(const std::string& step, const
 
 void QVProgressionDupeController::CreateCase(DrawnObject& newObject) {
   if (!ShouldDupe(newObject)) return;
-  Board* board = GameBoardContext::CurrentBoard();
+  // The case drops on the board the new object was made on.
+  Board* board = newObject.GetBoard();
   const MatchObjectDefinition* definition = newObject.Definition();
   if (!board || !definition || board->BoardTooFullFor(*definition)) return;
   const platform::Vector3 center = newObject.DrawnCenter();
-  DrawnObject::CreateAndSwoopAndSetCustomLootBundle(GameBoardContext::CurrentSite(), CaseTemplate(*definition, false),
+  DrawnObject::CreateAndSwoopAndSetCustomLootBundle(BoardSite(*board), CaseTemplate(*definition, false),
                                                     {center.x, center.y}, newObject.PrefabName(), ItemSource::Untracked,
                                                     {}, DrawnObject::ShakeCamera::No, -0.5f);
 }
@@ -173,7 +174,7 @@ void QVProgressionDupeController::CreateDupeIcon(DrawnObject& dupeCase) {
   if (!item) return;
   DrawnObject::IconOptionsDescription options;
   options.iconMode = DrawnObject::IconMode::ForInWorld;
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(GameBoardContext::CurrentSite(), *item, options);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(dupeCase.Site(), *item, options);
   if (!icon) return;
   platform::Transform& iconRoot = icon->Root().transform();
   iconRoot.SetPosition(dupeCase.DrawnCenter());

@@ -26,7 +26,7 @@
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "game/CameraManager.h"
-#include "game/GameBoardContext.h"
+#include "game/GameContext.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -42,7 +42,7 @@
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/dialogs/PopupQueue.h"
+#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -103,6 +103,11 @@ void TimedBundleOffers::Install(const GameRootLink& root) { InstalledRoot() = ro
 
 GameRoot* TimedBundleOffers::Root() { return InstalledRoot().Get(); }
 
+PlayedBoard TimedBundleOffers::Board() {
+  GameRoot* root = Root();
+  return root ? root->Context().BoardInPlay() : PlayedBoard();
+}
+
 BundleService* TimedBundleOffers::Service() {
   ServiceLocator& locator = ServiceLocator::Instance();
   if (!locator.HasService<IBundleService>()) return nullptr;
@@ -116,9 +121,10 @@ BundleServiceHooks TimedBundleOffers::ServiceHooks() {
 }
 
 void TimedBundleOffers::DropChest(const BundleData& bundle) {
-  if (!GameBoardContext::CurrentBoard()) return;
+  const PlayedBoard board = Board();
+  if (!board.Played()) return;
   DrawnObject* chest = DrawnObject::CreateInFreeCell(
-      GameBoardContext::CurrentSite(), bundle.Config.InGameItemID, ItemSource::FromTimedBundle(bundle.ID),
+      board.Site(), bundle.Config.InGameItemID, ItemSource::FromTimedBundle(bundle.ID),
       "ParticleRoot_EarthImpact", DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes, std::nullopt, -0.5f);
   if (!chest) return;
   AudioManager::PlayAt(SoundClipId::SFX_StarImpact, &chest->Root(), chest->Root().transform().position());
@@ -171,8 +177,9 @@ std::string TimedBundleOffers::FormatTimeSpanWithUnits(TimeSpan span) {
   return Unit("Script/Time_Second_Unit", seconds);
 }
 
-TimedBundleOffers::PurchaseOutcome TimedBundleOffers::Purchase(const BundleData* bundle, std::string_view logTag) {
-  if (!PopupQueue::Current().GameHooks().CanMakePurchase()) {
+TimedBundleOffers::PurchaseOutcome TimedBundleOffers::Purchase(const UIGameHooks& hooks, const BundleData* bundle,
+                                                               std::string_view logTag) {
+  if (!hooks.CanMakePurchase()) {
     PopupManager::Show(ModalDialogDefinition::Presets::NoPurchaseModeNotice(), PopupAdditionMode::STACK);
     return PurchaseOutcome::Barred;
   }
@@ -226,8 +233,8 @@ void TimedBundleOffers::AwardGenericBundleContents(const BundleData& bundle, con
 
   std::vector<const DrawnObject*> unlocked;
   BoardRegistries::ObjectList chests;
-  if (GameBoardContext::CurrentBoard() &&
-      GameBoardContext::CurrentRegistries().categoryObjects.TryGetValue(CategoryID::TreasureChests, chests)) {
+  if (const PlayedBoard board = Board();
+      board.Played() && board.Registries().categoryObjects.TryGetValue(CategoryID::TreasureChests, chests)) {
     for (const auto& handle : chests) {
       DrawnObject* chest = handle.Get();
       if (!chest || Lower(chest->PrefabName()) != pack->SaveID) continue;
@@ -250,9 +257,9 @@ void TimedBundleOffers::AwardPremiumBundleContents(const BundleData& bundle) {
       definition->SetDiscoveryState(DiscoveryItemStateID::JustDiscoveredAndUnlockable);
   }
   std::vector<const DrawnObject*> made;
-  if (GamePlace(Root()).InHomeCampArea() && GameBoardContext::CurrentBoard()) {
+  if (const PlayedBoard board = Board(); GamePlace(Root()).InHomeCampArea() && board.Played()) {
     const ItemSource source = ItemSource::FromTimedBundle(bundle.ID);
-    DrawnObject* chest = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), "Chest_Baby_Dragons", source,
+    DrawnObject* chest = DrawnObject::CreateInFreeCell(board.Site(), "Chest_Baby_Dragons", source,
                                                        "ParticleRoot_ShopBuyImpact", DrawnObject::ShakeCamera::Yes,
                                                        DrawnObject::AllowLootOrb::Yes, platform::Vector3{}, -0.5f);
     if (chest) {

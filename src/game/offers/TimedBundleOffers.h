@@ -12,10 +12,12 @@
 #include "economy/BundleService.h"
 #include "economy/EconTypes.h"
 #include "game/GameRoot.h"
+#include "game/PlayedBoard.h"
 
 namespace ashvale {
 
 class PremiumCurrencyPackDefinition;
+struct UIGameHooks;
 
 // The game's side of the offer bundles: the chest that falls into the camp, the timed bundle's gem
 // price, its store pack, the purchase of the timed bundle dialogs and what a purchase grants.
@@ -46,8 +48,9 @@ class TimedBundleOffers {
 
   // The dialogs' purchase: what happened, for the dialog to hide or stay.
   enum class PurchaseOutcome { Barred, NoBundle, StoreStarted, NoPack, Bought, CantAfford };
-  // logTag names the dialog form in its log lines ("[Modal_TimedBundle]", "[Modal_TimedBundle_UGUI]").
-  static PurchaseOutcome Purchase(const BundleData* bundle, std::string_view logTag);
+  // hooks are the game's hooks of the dialog buying (whether purchases are allowed); logTag names the
+  // dialog form in its log lines ("[Modal_TimedBundle]", "[Modal_TimedBundle_UGUI]").
+  static PurchaseOutcome Purchase(const UIGameHooks& hooks, const BundleData* bundle, std::string_view logTag);
   // A gem purchase of a timed bundle chest: analytics, the bought record, offer state 2, the
   // purchase count and the matching chests unlocked, saved in one set with the charge.
   static void AwardGenericBundleContents(const BundleData& bundle, const Pack& pack, std::int32_t price,
@@ -61,6 +64,9 @@ class TimedBundleOffers {
   // The game root the offers play in (its level, its place, its videos); none before Install.
   static void Install(const GameRootLink& root);
   static GameRoot* Root();
+  // The board the chests drop on and unlock on: the installed root's board in play (the game's
+  // board in play before Install).
+  static PlayedBoard Board();
 };
 
 }  // namespace ashvale

@@ -100,8 +100,13 @@ void Modal_Settings::RefreshToggles() {
   Turn(m_batteryMode, !Modal_Battery::IsHighPerformance);
 }
 
+void Modal_Settings::LocalizeTermLabels() {
+  for (const TermLabel& entry : m_termLabels) SetText(entry.label, Term(entry.term.c_str()));
+}
+
 void Modal_Settings::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
+  LocalizeTermLabels();
   SetText(m_languageButtonLabel, LanguageManager::GetCurrentLanguageName());
   RefreshToggles();
   SetActive(dataToggleContainer, false);
@@ -117,6 +122,8 @@ void Modal_Settings::OnEnable() {
 
 void Modal_Settings::Refresh() {
   const SettingsServices& services = Services();
+  LocalizeTermLabels();
+  SetText(m_languageButtonLabel, LanguageManager::GetCurrentLanguageName());
   RefreshToggles();
   SetActive(dragonHouseConfigsContainer, Ask(services.dragonHouseLoaded, false));
   // The data-sharing switch stays in reach whatever the notifications feature: it is the player's
@@ -331,7 +338,8 @@ void Modal_Settings::Event_OpenHintsPageTapped() {
 
 void Modal_Settings::Event_LogoutButtonPressed() {
   platform::Engine* engine = platform::Engine::Current();
-  const bool reachable = !engine || engine->application().internetReachability != platform::NetworkReachability::NotReachable;
+  const bool reachable =
+      !engine || engine->application().internetReachability != platform::NetworkReachability::NotReachable;
   if (reachable) {
     Run(Services().doLogout);
     return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/ui/UILabel.h"
@@ -75,6 +77,15 @@ class Modal_Settings final : public NGUI_ModalDialog {
   platform::Handle<platform::GameObject> LogoutButton;
   platform::Handle<platform::GameObject> PrivacyPolicyContainer;
 
+  // A fixed label of the template (a button's text, a switch's name) and the term it shows; the
+  // dialog writes the terms' translations each time it is initialised or enabled, so a language
+  // chosen from it shows when it comes back.
+  struct TermLabel {
+    platform::Handle<platform::UILabel> label;
+    std::string term;
+  };
+  std::vector<TermLabel> m_termLabels;
+
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
 
   void Event_SoundToggled();
@@ -118,6 +129,7 @@ class Modal_Settings final : public NGUI_ModalDialog {
   // The services made with, or the unset ones (every call logged) without.
   const SettingsServices& Services() const;
   void RefreshToggles();
+  void LocalizeTermLabels();
   void Refresh();
   // The new state's toggle sound.
   static void PlayToggleSound(bool on);

@@ -40,6 +40,9 @@ constexpr int kIdsLineHeight = 12;
 constexpr float kIdsLinePitch = 14.0f;
 constexpr int kControlWidth = 148;
 constexpr int kControlHeight = 26;
+// A switch's name and its on/off text share its width.
+constexpr int kStateWidth = 36;
+constexpr int kNameWidth = kControlWidth - 12 - kStateWidth - 4;
 constexpr float kLeftCell = -78.0f;
 constexpr float kRightCell = 78.0f;
 // The rows begin below the window's top bar, which holds the Done button; the first row's top lies
@@ -75,14 +78,28 @@ Control* Sized(Control* control, platform::UILabel* label = nullptr) {
   return control;
 }
 
-ToggleButton* Toggle(platform::GameObject& row, const char* toggle, float x, TurnOnPress turn, Listener onToggled) {
-  return Sized(ToolkitToggle(row, toggle, x, 0.0f, kRowDepth + 1, turn, onToggled));
+// A switch: its setting's name (of the term given) on the left, its on/off text on the right.
+ToggleButton* Toggle(Modal_Settings* dialog, platform::GameObject& row, const char* toggle, float x, const char* term,
+                     TurnOnPress turn, Listener onToggled) {
+  ToggleButton* made = Sized(ToolkitToggle(row, toggle, x, 0.0f, kRowDepth + 1, turn, onToggled));
+  platform::GameObject& object = made->gameObject();
+  if (platform::Transform* state = object.transform().Find("Label")) {
+    state->SetLocalPosition({kControlWidth * 0.5f - 6.0f - kStateWidth * 0.5f, 0.0f, 0.0f});
+    state->gameObject().GetComponent<platform::UILabel>()->SetDimensions(kStateWidth, kControlHeight - 8);
+  }
+  platform::UILabel* name =
+      ToolkitLabel(object, "Name", -kControlWidth * 0.5f + 6.0f + kNameWidth * 0.5f, 0.0f, kRowDepth + 2, kNameWidth);
+  name->SetHeight(kControlHeight - 8);
+  dialog->m_termLabels.push_back({name, term});
+  return made;
 }
 
-platform::UIButton* Button(platform::GameObject& row, const char* button, float x, Listener onClick,
-                           platform::UILabel** label = nullptr) {
+// A button with the text of its term; no term for a label the dialog fills itself.
+platform::UIButton* Button(Modal_Settings* dialog, platform::GameObject& row, const char* button, float x,
+                           const char* term, Listener onClick, platform::UILabel** label = nullptr) {
   platform::UILabel* text = nullptr;
   platform::UIButton* made = Sized(ToolkitButton(row, button, x, 0.0f, kRowDepth + 1, onClick, &text), text);
+  if (term) dialog->m_termLabels.push_back({text, term});
   if (label) *label = text;
   return made;
 }
@@ -101,7 +118,8 @@ void Modal_Settings::RegisterOpenedScreenTemplates(platform::Engine& engine) {
   // the game root with its services.
 }
 
-void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::shared_ptr<const SettingsServices> services) {
+void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine,
+                                            std::shared_ptr<const SettingsServices> services) {
   // A later registration (the next game root's) replaces the template, so a dialog is made with
   // the services of the root that is running.
   engine.RegisterTemplate(kPrefabName, [services = std::move(services)](platform::GameObject& root) {
@@ -127,65 +145,78 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
     dialog->m_ContentPanel = content;
 
     platform::GameObject& sound = Row(contentObject, "SoundRow");
-    dialog->m_soundToggle =
-        Toggle(sound, "SoundToggle", kLeftCell, TurnOnPress::Yes, On<&Modal_Settings::Event_SoundToggled>(dialog));
-    dialog->m_musicToggle =
-        Toggle(sound, "MusicToggle", kRightCell, TurnOnPress::Yes, On<&Modal_Settings::Event_MusicToggled>(dialog));
+    dialog->m_soundToggle = Toggle(dialog, sound, "SoundToggle", kLeftCell, "Script/Settings_Sound", TurnOnPress::Yes,
+                                   On<&Modal_Settings::Event_SoundToggled>(dialog));
+    dialog->m_musicToggle = Toggle(dialog, sound, "MusicToggle", kRightCell, "Script/Settings_Music", TurnOnPress::Yes,
+                                   On<&Modal_Settings::Event_MusicToggled>(dialog));
     platform::GameObject& sharing = Row(contentObject, "DataRow");
-    dialog->m_dataToggle =
-        Toggle(sharing, "DataToggle", kLeftCell, TurnOnPress::No, On<&Modal_Settings::Event_DataButtonPressed>(dialog));
+    dialog->m_dataToggle = Toggle(dialog, sharing, "DataToggle", kLeftCell, "Script/Label_Metrics", TurnOnPress::No,
+                                  On<&Modal_Settings::Event_DataButtonPressed>(dialog));
     dialog->dataToggleContainer = &dialog->m_dataToggle.Get()->gameObject();
-    dialog->m_noPurchaseModeToggle = Toggle(sharing, "ChildModeToggle", kRightCell, TurnOnPress::No,
-                                            On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
+    dialog->m_noPurchaseModeToggle =
+        Toggle(dialog, sharing, "ChildModeToggle", kRightCell, "Script/Settings_ActivatePurchases", TurnOnPress::No,
+               On<&Modal_Settings::Event_NoPurchaseModeToggled>(dialog));
     // The notifications switch has a row of its own, shown only while the feature is on.
     platform::GameObject& notifications = Row(contentObject, "NotificationsRow");
-    dialog->m_notificationsToggle = Toggle(notifications, "NotificationsToggle", kLeftCell, TurnOnPress::No,
-                                           On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
+    dialog->m_notificationsToggle =
+        Toggle(dialog, notifications, "NotificationsToggle", kLeftCell, "Script/Settings_Notifications",
+               TurnOnPress::No, On<&Modal_Settings::Event_NotificationsTogglePressed>(dialog));
     dialog->notificationsToggleContainer = &notifications;
     platform::GameObject& tutorial = Row(contentObject, "TutorialRow");
-    dialog->m_tutorialToggle = Toggle(tutorial, "TutorialToggle", kLeftCell, TurnOnPress::Yes,
-                                      On<&Modal_Settings::Event_TutorialToggled>(dialog));
-    dialog->m_tapConfirmToggle = Toggle(tutorial, "TapConfirmToggle", kRightCell, TurnOnPress::Yes,
-                                        On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
+    dialog->m_tutorialToggle = Toggle(dialog, tutorial, "TutorialToggle", kLeftCell, "Script/Settings_Tutorial",
+                                      TurnOnPress::Yes, On<&Modal_Settings::Event_TutorialToggled>(dialog));
+    dialog->m_tapConfirmToggle = Toggle(dialog, tutorial, "TapConfirmToggle", kRightCell, "Script/Settings_TapConfirm",
+                                        TurnOnPress::Yes, On<&Modal_Settings::Event_TapConfirmToggled>(dialog));
     platform::GameObject& campMerge = Row(contentObject, "CampMergeRow");
-    dialog->m_campMergeRequiresOverlapToggle = Toggle(campMerge, "CampMergeOverlapToggle", kLeftCell, TurnOnPress::Yes,
-                                                      On<&Modal_Settings::Event_CampMergeOverlapToggled>(dialog));
+    dialog->m_campMergeRequiresOverlapToggle =
+        Toggle(dialog, campMerge, "CampMergeOverlapToggle", kLeftCell, "Script/Settings_CampMergeOverlap",
+               TurnOnPress::Yes, On<&Modal_Settings::Event_CampMergeOverlapToggled>(dialog));
     dialog->m_campAllowChainReactionsToggle =
-        Toggle(campMerge, "CampAllowChainReactionsToggle", kRightCell, TurnOnPress::Yes,
-               On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
+        Toggle(dialog, campMerge, "CampAllowChainReactionsToggle", kRightCell, "Script/Settings_CampChainReactions",
+               TurnOnPress::Yes, On<&Modal_Settings::Event_CampAllowChainReactionsToggled>(dialog));
     platform::GameObject& merge5 = Row(contentObject, "PreferMerge5Row");
-    dialog->m_preferMerge5 = Toggle(merge5, "PreferMerge5Toggle", kLeftCell, TurnOnPress::Yes,
-                                    On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
+    dialog->m_preferMerge5 = Toggle(dialog, merge5, "PreferMerge5Toggle", kLeftCell, "Script/Settings_PreferMerge5",
+                                    TurnOnPress::Yes, On<&Modal_Settings::Event_PreferMerge5Toggled>(dialog));
     dialog->m_dragonHouseMergeRequiresOverlapToggle =
-        Toggle(merge5, "DragonHouseMergeOverlapToggle", kRightCell, TurnOnPress::Yes,
-               On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog));
+        Toggle(dialog, merge5, "DragonHouseMergeOverlapToggle", kRightCell, "Script/Settings_DragonHouseMergeOverlap",
+               TurnOnPress::Yes, On<&Modal_Settings::Event_DragonHomeMergeOverlapToggled>(dialog));
     dialog->dragonHouseConfigsContainer = &dialog->m_dragonHouseMergeRequiresOverlapToggle.Get()->gameObject();
     platform::GameObject& battery = Row(contentObject, "BatteryRow");
-    dialog->m_batteryMode = Toggle(battery, "BatteryButton", kLeftCell, TurnOnPress::No,
-                                   On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
+    dialog->m_batteryMode = Toggle(dialog, battery, "BatteryButton", kLeftCell, "Script/Settings_Closed",
+                                   TurnOnPress::No, On<&Modal_Settings::Event_BatterySettingsTapped>(dialog));
     platform::UILabel* language = nullptr;
-    Button(battery, "LanguageButton", kRightCell, On<&Modal_Settings::Event_LanguageTapped>(dialog), &language);
+    Button(dialog, battery, "LanguageButton", kRightCell, nullptr, On<&Modal_Settings::Event_LanguageTapped>(dialog),
+           &language);
     dialog->m_languageButtonLabel = language;
     platform::GameObject& reset = Row(contentObject, "ResetTutorialRow");
-    Button(reset, "ResetTutorialButton", kLeftCell, On<&Modal_Settings::Event_ResetTutorialTapped>(dialog));
-    Button(reset, "RedeemCodeButton", kRightCell, On<&Modal_Settings::OnClick_CRMRedeemCode>(dialog));
+    Button(dialog, reset, "ResetTutorialButton", kLeftCell, "Script/Button_ResetTutorial",
+           On<&Modal_Settings::Event_ResetTutorialTapped>(dialog));
+    Button(dialog, reset, "RedeemCodeButton", kRightCell, "Script/CRMRedeem_CodeHeader",
+           On<&Modal_Settings::OnClick_CRMRedeemCode>(dialog));
     platform::GameObject& contact = Row(contentObject, "ContactUsRow");
-    Button(contact, "ContactUsButton", kLeftCell, On<&Modal_Settings::Event_ContactUsTapped>(dialog));
-    Button(contact, "EmailDeveloperButton", kRightCell, On<&Modal_Settings::Event_EmailDeveloperTapped>(dialog));
+    Button(dialog, contact, "ContactUsButton", kLeftCell, "Script/Settings_ContactUs",
+           On<&Modal_Settings::Event_ContactUsTapped>(dialog));
+    Button(dialog, contact, "EmailDeveloperButton", kRightCell, "Script/Button_EmailDev",
+           On<&Modal_Settings::Event_EmailDeveloperTapped>(dialog));
     platform::GameObject& hints = Row(contentObject, "HintsRow");
-    Button(hints, "OpenHintsButton", kLeftCell, On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
+    Button(dialog, hints, "OpenHintsButton", kLeftCell, "Script/Settings_Hints",
+           On<&Modal_Settings::Event_OpenHintsPageTapped>(dialog));
     dialog->EditProfileContainer =
-        &Button(hints, "EditProfileButton", kRightCell, On<&Modal_Settings::OnShowEditProfileClicked>(dialog))
+        &Button(dialog, hints, "EditProfileButton", kRightCell, "Script/Setting_Edit_Profile_Title",
+                On<&Modal_Settings::OnShowEditProfileClicked>(dialog))
              ->gameObject();
     platform::GameObject& privacy = Row(contentObject, "PrivacyPolicyRow");
-    Button(privacy, "PrivacyPolicyButton", kLeftCell, On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
-    Button(privacy, "PrivacySettingsButton", kRightCell, On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
+    Button(dialog, privacy, "PrivacyPolicyButton", kLeftCell, "Script/Settings_PrivacyPolicy",
+           On<&Modal_Settings::OnPrivacyPolicyClick>(dialog));
+    Button(dialog, privacy, "PrivacySettingsButton", kRightCell, "Script/Settings_PrivacySettings",
+           On<&Modal_Settings::OnClick_GDRPPrivacyPolicyButton>(dialog));
     dialog->PrivacyPolicyContainer = &privacy;
     platform::GameObject& terms = Row(contentObject, "TermsRow");
-    Button(terms, "TermsButton", kLeftCell, On<&Modal_Settings::OnTermsClick>(dialog));
+    Button(dialog, terms, "TermsButton", kLeftCell, "Script/Settings_Terms", On<&Modal_Settings::OnTermsClick>(dialog));
     dialog->m_RestorePurchaseContainer = &Row(contentObject, "RestorePurchaseRow");
     platform::GameObject& logout = Row(contentObject, "LogoutRow");
-    Button(logout, "LogoutButton", kLeftCell, On<&Modal_Settings::Event_LogoutButtonPressed>(dialog));
+    Button(dialog, logout, "LogoutButton", kLeftCell, "Script/Logout_Button",
+           On<&Modal_Settings::Event_LogoutButtonPressed>(dialog));
     dialog->LogoutButton = &logout;
 
     // The build and the ids; a tap copies them.
@@ -197,8 +228,8 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
     constexpr int kLineWidth = kRowWidth - 14;
     // Five lines from the row's middle, two above and two below.
     const auto line = [&ids](const char* name, float x, int fromMiddle, int width) {
-      platform::UILabel* label = ToolkitLabel(ids, name, x, kIdsLinePitch * static_cast<float>(fromMiddle), kLabelDepth,
-                                              width);
+      platform::UILabel* label =
+          ToolkitLabel(ids, name, x, kIdsLinePitch * static_cast<float>(fromMiddle), kLabelDepth, width);
       label->SetHeight(kIdsLineHeight);
       return label;
     };
@@ -210,8 +241,11 @@ void Modal_Settings::RegisterDialogTemplate(platform::Engine& engine, std::share
     dialog->m_abtest_key = line("AbTestKeyLabel", kLineWidth * 0.25f, -2, kLineWidth / 2);
 
     // In the window's top bar, at its right.
+    platform::UILabel* done = nullptr;
     Sized(ToolkitButton(root, "DoneButton", kWindowWidth * 0.5f - 16.0f - kControlWidth * 0.5f,
-                        kWindowHeight * 0.5f - kTopBar * 0.5f, 3, On<&Modal_Settings::Event_Done>(dialog)));
+                        kWindowHeight * 0.5f - kTopBar * 0.5f, 3, On<&Modal_Settings::Event_Done>(dialog), &done),
+          done);
+    dialog->m_termLabels.push_back({done, "Script/Button_Done"});
   });
 }
 

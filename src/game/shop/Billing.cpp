@@ -236,15 +236,12 @@ bool Billing::TryAwardPurchasedItemsFromDefinition(const Pack& def, const std::s
     screen = WorldMapScreen();
   } else if (def->IsPremiumLand() || def->IsPremiumLand2() || def->IsPremiumLand3()) {
     const int area = def->IsPremiumLand() ? 1 : def->IsPremiumLand2() ? 2 : 3;
-    ShopSaveManager& records = ShopSaveManager::Current();
-    (area == 1   ? records.DidPurchasePremiumLand
-     : area == 2 ? records.DidPurchasePremiumLand2
-                 : records.DidPurchasePremiumLand3) = true;
+    ShopSaveManager::PremiumLandPurchased(area);
     if (hooks.completePremiumLand) hooks.completePremiumLand(area);
     if (!overrideEventType) storeType = area == 1 ? "premium_land" : area == 2 ? "premium_land_2" : "premium_land_3";
     screen = "camp";
   } else if (def->IsStarterPack()) {
-    ShopSaveManager::Current().DidPurchaseStarterPack = true;
+    ShopSaveManager::StarterPackPurchased();
     Funnel(overrideEventType ? *overrideEventType : "starter_pack", "success", def, "camp", detail);
     QVAnalyticsHelper::SendTimedBundleEvent("starter_pack", "purchase_success", "starter_pack",
                                             Cooldown("starter_pack_bundle"));

@@ -84,11 +84,11 @@ void Component_NGUI_TimedShopMenu::AddEntryForSlot(TimedShopPriceTier tier) {
   entry.m_prefabId = definition->PrefabName;
   entry.m_saleLimit = definition->SaleLimit;
   entry.m_timesPurchased = 0;
-  ShopSaveManager::Current().SmartTimedShopEntries.push_back(std::move(entry));
+  ShopSaveManager::TimedShopSlots().push_back(std::move(entry));
 }
 
 void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
-  ShopSaveManager::Current().SmartTimedShopEntries.clear();
+  ShopSaveManager::TimedShopSlots().clear();
   smartTimedShopIds().clear();
   for (TimedShopPriceTier tier :
        {TimedShopPriceTier::One, TimedShopPriceTier::Two, TimedShopPriceTier::Three, TimedShopPriceTier::Mystery})
@@ -102,7 +102,7 @@ void Component_NGUI_TimedShopMenu::GenerateItemsForSmartTimedShop() {
 
 void Component_NGUI_TimedShopMenu::LoadItemsForSmartTimedShopFromSave() {
   smartTimedShopIds().clear();
-  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::TimedShopSlots();
   if (entries.empty()) {
     GenerateItemsForSmartTimedShop();
   } else {
@@ -135,7 +135,7 @@ void Component_NGUI_TimedShopMenu::OnEnterCamp() {
 }
 
 bool Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked() {
-  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::TimedShopSlots();
   if (entries.size() < 3) return false;
   for (std::size_t i = 0; i < 3; ++i)
     if (!entries[i].HasPurchasedAll()) return false;
@@ -143,7 +143,7 @@ bool Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked() {
 }
 
 bool Component_NGUI_TimedShopMenu::HasPurchasedAll() {
-  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::TimedShopSlots();
   if (entries.empty()) return false;
   for (const SaveData_TimedShopEntry& entry : entries)
     if (!entry.HasPurchasedAll()) return false;

@@ -280,7 +280,7 @@ void Component_NGUI_TimedShopMenu_Mystery_Item::BuildTemplate(platform::GameObje
 }
 
 void Component_NGUI_TimedShopMenu_Mystery_Item::RefreshTicks() {
-  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::TimedShopSlots();
   if (entries.size() < 3) return;
   for (std::size_t i = 0; i < m_ticks.size(); ++i) Show(m_ticks[i], entries[i].HasPurchasedAll());
 }

@@ -46,12 +46,19 @@ class ShopSaveManager {
   static bool DidPurchaseEventTimedOffer(const std::string& id) {
     return Current().EventTimedOffersPurchased.Contains(id);
   }
+  // Whether the premium land of an area (1, 2 or 3; any other number reads as 1) is bought, and
+  // marking it bought.
+  static bool DidPurchasePremiumLandOf(int area) { return PremiumLandFlag(Current(), area); }
+  static void PremiumLandPurchased(int area) { PremiumLandFlag(Current(), area) = true; }
+  static void StarterPackPurchased() { Current().DidPurchaseStarterPack = true; }
   static void PurchasedTimedBundleChest(const std::string& id);
   static bool HasPurchasedTimedBundleChest(const std::string& id);
   static void PurchasedProgressionDupe(const std::string& id);
   static bool HasPurchasedProgressionDupe(const std::string& id);
   static void RemovePurchasedProgressionDupe(const std::string& id);
 
+  // The timed shop's slots in slot order (the tiers one to three, then the mystery slot).
+  static std::vector<SaveData_TimedShopEntry>& TimedShopSlots() { return Current().SmartTimedShopEntries; }
   // The first slot entry of that timed-shop id, none when there is none.
   static SaveData_TimedShopEntry* GetSaveDataForTimedShopDefinition(const std::string& timedShopId);
   // One more purchase on that slot (nothing without one), then the player file is saved either way.
@@ -82,6 +89,13 @@ class ShopSaveManager {
 
   // Installs the owner of the player data's part.
   static void InstallPlayerDataHook();
+
+ private:
+  static bool& PremiumLandFlag(ShopSaveManager& records, int area) {
+    return area == 2 ? records.DidPurchasePremiumLand2
+           : area == 3 ? records.DidPurchasePremiumLand3
+                       : records.DidPurchasePremiumLand;
+  }
 };
 
 }  // namespace ashvale

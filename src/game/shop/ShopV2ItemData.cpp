@@ -133,7 +133,7 @@ ShopV2_TimedItemData::ShopV2_TimedItemData(ShopV2ItemHost& manager,
 }
 
 const SaveData_TimedShopEntry* ShopV2_TimedItemData::State() const {
-  const auto& entries = ShopSaveManager::Current().SmartTimedShopEntries;
+  const auto& entries = ShopSaveManager::TimedShopSlots();
   if (Slot < 0 || static_cast<std::size_t>(Slot) >= entries.size()) return nullptr;
   return &entries[static_cast<std::size_t>(Slot)];
 }

@@ -247,7 +247,7 @@ void ShopV2_VavuItemView::Render() {
   if (data->IsMysterySlot()) {
     if (!data->HasRevealed) data->RefreshDynamicProperties();
     std::size_t soldOut = 0;
-    for (const SaveData_TimedShopEntry& entry : ShopSaveManager::Current().SmartTimedShopEntries)
+    for (const SaveData_TimedShopEntry& entry : ShopSaveManager::TimedShopSlots())
       if (entry.m_timesPurchased >= entry.m_saleLimit) ++soldOut;
     for (std::size_t i = 0; i < MysteryItemSoldChecks.size(); ++i)
       UIUtils::SafeSetState(MysteryItemSoldChecks[i], i < soldOut ? "Unlocked" : "Locked");

@@ -48,15 +48,15 @@ void DestroyTexture(const std::shared_ptr<platform::RenderTexture>& texture) {
 // --- Request
 
 void VideoBooth::Request::Play() {
-  if (VideoBooth* booth = VideoBoothOfGame::Current()) booth->PlayVideo(m_self.lock());
+  if (VideoBooth* booth = m_booth.Get()) booth->PlayVideo(m_self.lock());
 }
 
 void VideoBooth::Request::Stop() {
-  if (VideoBooth* booth = VideoBoothOfGame::Current()) booth->StopVideo(m_self.lock());
+  if (VideoBooth* booth = m_booth.Get()) booth->StopVideo(m_self.lock());
 }
 
 void VideoBooth::Request::ChangeRenderObject(platform::GameObject* newSubject) {
-  if (VideoBooth* booth = VideoBoothOfGame::Current()) booth->ChangeRenderObject(m_self.lock(), newSubject);
+  if (VideoBooth* booth = m_booth.Get()) booth->ChangeRenderObject(m_self.lock(), newSubject);
 }
 
 // --- Booth
@@ -111,6 +111,7 @@ VideoBooth::RequestPtr VideoBooth::CreateVideo(platform::GameObject* objectToRen
 
   auto request = std::make_shared<Request>();
   request->m_self = request;
+  request->m_booth = this;
   request->Id = GetRequestId();
   request->ImageToRenderTo = imageToRenderTo;
   request->Type = type;

@@ -53,8 +53,8 @@ class VideoBooth final : public platform::Component {
     float LocalScale = 0.0f;
   };
 
-  // One object filmed into one image. Play, Stop and ChangeRenderObject go to the game root's
-  // booth; nothing happens without one.
+  // One object filmed into one image. Play, Stop and ChangeRenderObject go to the booth that made
+  // it; nothing happens once that booth is gone.
   class Request {
    public:
     int Id = 0;
@@ -88,6 +88,7 @@ class VideoBooth final : public platform::Component {
    private:
     friend class VideoBooth;
     std::weak_ptr<Request> m_self;
+    platform::Handle<VideoBooth> m_booth;
   };
   using RequestPtr = std::shared_ptr<Request>;
 

@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/errands/CampFeatures.h"
+#include "host/errands/CampView.h"
 #include "platform/engine/Camera.h"
 
 namespace ashvale::host {
@@ -26,6 +27,12 @@ constexpr const char* kScreen = "UIPanelManager/UI Canvas/UGUI_Modal/ModalDragon
 constexpr const char* kSpark = "Wish_Spark";
 // The spark's wishes are counted once its trail has reached the HUD button.
 constexpr double kSparkSettleSeconds = 2.5;
+// A spark still lying on its cell after a tap that collected nothing is tapped once more, as a
+// player does.
+constexpr int kMostSparkTaps = 2;
+// The dialogs of something else closed on the way, and the seconds waited for one without a close.
+constexpr int kMostCloses = 3;
+constexpr int kMostWaits = 4;
 
 DragonShrineManager* Shrine() {
   const DragonShrineUI& ui = DragonShrineUI::Installed();
@@ -42,8 +49,10 @@ bool UnseenWishes(const DragonShrineManager& shrine) {
   return shrine.WishCount() > shrine.WishCountSinceLastChecked();
 }
 
-// The cell of the wish spark lying in the camp where a tap on its cell reaches it: on the screen and
-// not under an object that takes the tap (a beacon placed over it later does).
+// The cell of the wish spark lying in the camp, in the view and not under an object of the board
+// that takes the tap (a beacon placed over it later does). A button of the interface may still lie
+// over it (the shrine's own HUD button, as the view may stand): SparkToTap says when a finger's
+// tap reaches it.
 std::optional<std::pair<int, int>> SparkInReach(std::string& whyNot) {
   const DrawnObject* spark = errand::FindOnBoard(kSpark);
   const std::optional<std::pair<int, int>> cell = spark ? errand::CellOf(*spark) : std::nullopt;
@@ -66,10 +75,19 @@ std::optional<std::pair<int, int>> SparkInReach(std::string& whyNot) {
   return cell;
 }
 
+// The spark's cell while a finger's tap there collects it: in reach and with no interface over it
+// (a tap there would press the button over it instead).
+std::optional<std::pair<int, int>> SparkToTap() {
+  std::string whyNot;
+  const std::optional<std::pair<int, int>> cell = SparkInReach(whyNot);
+  return cell && errand::CellReachable(cell->first, cell->second) ? cell : std::nullopt;
+}
+
 // Taps the wish spark lying in the camp, if one does, and waits for its wishes; then opens the
 // shrine's screen from the HUD button, watches the rewards the new wishes unlocked fly into the
 // chest, and closes the screen. The chest itself is bought for gems (the screen's pay button): that
-// button is never touched.
+// button is never touched. A spark with a button over it is first dragged clear of it, and the view
+// put back at the end.
 class MakeAWishErrand final : public CampErrand {
  public:
   MakeAWishErrand(std::optional<std::pair<int, int>> spark, const DragonShrineManager& shrine)
@@ -80,17 +98,16 @@ class MakeAWishErrand final : public CampErrand {
   std::optional<std::string> NextTouches() override {
     DragonShrineManager* shrine = Shrine();
     if (!shrine) return std::nullopt;
+    if (m_stage != Stage::Back)
+      if (std::optional<std::string> clear = ClearTheWay()) return clear;
     switch (m_stage) {
       case Stage::Spark:
+        if (std::optional<std::string> touches = TowardTheSpark()) return touches;
         m_stage = Stage::Open;
-        // The piece lasts while the spark's trail flies to the HUD button, and holds until the
-        // button is there to open the screen.
-        if (m_spark)
-          return errand::TapCell(m_spark->first, m_spark->second, 0.0) + AwaitAt(kButton, kSparkSettleSeconds);
         [[fallthrough]];
       case Stage::Open: {
-        m_stage = Stage::Done;
-        if (!UnseenWishes(*shrine) || !errand::Shown(kButton)) return std::nullopt;
+        m_stage = Stage::Back;
+        if (!UnseenWishes(*shrine) || !errand::Shown(kButton)) return m_view.Back();
         // Each reward unlocked since the screen was last opened flies to the chest in turn, the
         // completion bonus a second after the last; the close button is tapped once they have landed.
         const std::int32_t newRewards = std::max(
@@ -99,8 +116,8 @@ class MakeAWishErrand final : public CampErrand {
         m_opened = true;
         return errand::Tap(kButton, 0.0) + errand::AwaitAndTap(std::string(kScreen) + "/CloseBox", 0.2, watch);
       }
-      case Stage::Done:
-        return std::nullopt;
+      case Stage::Back:
+        return m_view.Back();
     }
     return std::nullopt;
   }
@@ -124,7 +141,39 @@ class MakeAWishErrand final : public CampErrand {
   }
 
  private:
-  enum class Stage { Spark, Open, Done };
+  enum class Stage { Spark, Open, Back };
+
+  // A dialog of something else that came up over the camp meanwhile (one the camp's merges opened)
+  // is closed as a player does, or waited for a while; none once the camp is played again.
+  std::optional<std::string> ClearTheWay() {
+    if (errand::InTheCamp()) return std::nullopt;
+    if (m_closes < kMostCloses)
+      if (const std::optional<std::string> close = errand::CloseOfTheDialogInTheWay()) {
+        ++m_closes;
+        return errand::Tap(*close, 0.0) + errand::Wait(1.0);
+      }
+    if (m_waits >= kMostWaits) return std::nullopt;
+    ++m_waits;
+    return errand::Wait(1.0);
+  }
+
+  // The next piece toward the spark's wishes: a tap on its cell when a finger's tap there collects
+  // it, else a drag that brings it clear of what lies over it; none once its wishes came, the spark
+  // is gone, or nothing more brings it to a tap.
+  std::optional<std::string> TowardTheSpark() {
+    const DragonShrineManager* shrine = Shrine();
+    if (!m_spark || !shrine || shrine->WishCount() > m_wishesBefore || m_taps >= kMostSparkTaps) return std::nullopt;
+    const DrawnObject* spark = errand::FindOnBoard(kSpark);
+    if (!spark) return std::nullopt;
+    if (const std::optional<std::pair<int, int>> cell = SparkToTap()) {
+      ++m_taps;
+      // The piece lasts while the spark's trail flies to the HUD button, and holds until the
+      // button is there to open the screen.
+      return errand::TapCell(cell->first, cell->second, 0.0) + AwaitAt(kButton, kSparkSettleSeconds);
+    }
+    const std::optional<std::pair<int, int>> cell = errand::CellOf(*spark);
+    return cell ? m_view.TowardCell(cell->first, cell->second) : std::nullopt;
+  }
 
   // A touch-script line that waits, from `at` s, for the UI object at the path.
   static std::string AwaitAt(std::string_view path, double at) {
@@ -135,6 +184,10 @@ class MakeAWishErrand final : public CampErrand {
 
   Stage m_stage = Stage::Spark;
   std::optional<std::pair<int, int>> m_spark;
+  int m_taps = 0;
+  int m_closes = 0;
+  int m_waits = 0;
+  errand::ViewMover m_view;
   std::int32_t m_wishesBefore = 0;
   std::int32_t m_rewardsSeenBefore = 0;
   bool m_opened = false;

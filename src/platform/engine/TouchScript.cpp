@@ -1,6 +1,9 @@
 #include "platform/engine/TouchScript.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <utility>
@@ -8,6 +11,35 @@
 #include "platform/engine/EngineLog.h"
 
 namespace platform {
+
+namespace {
+
+// The word after "screen": a screen coordinate, a finite number that is the whole word.
+bool ReadCoordinate(std::istream& words, float& value) {
+  std::string word;
+  if (!(words >> word)) return false;
+  char* end = nullptr;
+  const double read = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end != '\0' || !std::isfinite(read)) return false;
+  value = static_cast<float>(read);
+  return true;
+}
+
+// The x and y of a screen point, after the word "screen".
+std::optional<Vector2> ReadScreenPoint(std::istream& words) {
+  Vector2 point;
+  if (!ReadCoordinate(words, point.x) || !ReadCoordinate(words, point.y)) return std::nullopt;
+  return point;
+}
+
+// A cell coordinate: an integer that is the whole word.
+bool ReadCell(const std::string& word, int& value) {
+  const char* end = word.data() + word.size();
+  const auto [at, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc() && at == end;
+}
+
+}  // namespace
 
 TouchScriptParseResult ParseTouchScript(std::string_view text) {
   TouchScriptParseResult result;
@@ -116,12 +148,30 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       }
       step.action = TouchScript::Step::Action::Tap;
       step.path = rest.substr(first, last - first + 1);
+      // "screen <x> <y>" names a point on the screen, not a UI object.
+      std::istringstream point(step.path);
+      if (std::string word; point >> word && word == "screen") {
+        step.screenPoint = ReadScreenPoint(point);
+        if (std::string extra; !step.screenPoint || point >> extra) {
+          result.message = "line " + std::to_string(number) + ": tap screen needs a point x y";
+          return result;
+        }
+        step.path.clear();
+      }
       script.steps.push_back(step);
       continue;
     }
     if (action == "press" || action == "move") {
       step.phase = action == "press" ? TouchPhase::Began : TouchPhase::Moved;
-      if (!(words >> step.cellX >> step.cellY)) {
+      std::string first;
+      words >> first;
+      if (first == "screen") {
+        step.screenPoint = ReadScreenPoint(words);
+        if (!step.screenPoint) {
+          result.message = "line " + std::to_string(number) + ": " + action + " screen needs a point x y";
+          return result;
+        }
+      } else if (!ReadCell(first, step.cellX) || !(words >> step.cellY)) {
         result.message = "line " + std::to_string(number) + ": " + action + " needs a cell x y";
         return result;
       }
@@ -186,6 +236,32 @@ std::string TouchScriptPlayer::StopReport() const {
   return where + ": due at " + Seconds(next.time) + " s of the script, which reached " + Seconds(m_clock) + " s";
 }
 
+bool TouchScriptPlayer::CheckPoint(const TouchScript::Step& step, Vector2 point, bool press) const {
+  if (!m_pointCheck) return true;
+  const PointReach reach = m_pointCheck(point, press);
+  if (reach.status == PointReach::Status::Clear) return true;
+  const bool tap = step.action == TouchScript::Step::Action::Tap;
+  const std::string at = step.screenPoint ? "screen " + std::to_string(std::lround(step.screenPoint->x)) + "," +
+                                                std::to_string(std::lround(step.screenPoint->y))
+                                          : std::to_string(step.cellX) + "," + std::to_string(step.cellY);
+  std::string what = "Touch script: line " + std::to_string(step.line) + " (" + step.source + "): the " +
+                     (tap ? "tap" : press ? "press" : "move") + " at " + at + " " + reach.where;
+  if (reach.status == PointReach::Status::OffScreen) what += ", where no finger can touch";
+  // A finger already down may move anywhere: it keeps what it pressed.
+  if (!press) {
+    EngineLog::LogWarning(what);
+    return true;
+  }
+  // A press at a cell under the interface goes to the interface, as a finger's there would (a tap on
+  // a dialog's darkened screen closes it).
+  if (reach.status == PointReach::Status::Covered && !step.screenPoint) {
+    EngineLog::LogWarning(what + ": the interface there takes the press, not the board");
+    return true;
+  }
+  EngineLog::LogWarning(what + (tap ? "; refused" : "; refused, with the finger's moves and release"));
+  return false;
+}
+
 void TouchScriptPlayer::Feed(Input& input, double dt) {
   if (Done()) return;
   if (!m_started) {
@@ -232,6 +308,13 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     }
     if (step.action == TouchScript::Step::Action::Tap) {
       // Pressed now, lifted in the next frame: the input takes one step per finger a frame.
+      if (step.screenPoint) {
+        if (CheckPoint(step, *step.screenPoint, true)) {
+          input.PressAt(step.fingerId, *step.screenPoint);
+          input.Release(step.fingerId);
+        }
+        continue;
+      }
       if (const std::optional<Vector2> point = m_uiPathToScreen ? m_uiPathToScreen(step.path) : std::nullopt) {
         input.PressAt(step.fingerId, *point);
         input.Release(step.fingerId);
@@ -251,19 +334,16 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     const bool press = step.phase == TouchPhase::Began;
     if (press && refused != m_refusedFingers.end()) m_refusedFingers.erase(refused);
     if (!press && refused != m_refusedFingers.end()) continue;
-    const std::optional<Vector2> point = m_cellToScreen(step.cellX, step.cellY);
+    const std::optional<Vector2> point = step.screenPoint ? step.screenPoint : m_cellToScreen(step.cellX, step.cellY);
     if (!point) {
       EngineLog::LogWarning("Touch script: the cell " + std::to_string(step.cellX) + "," +
                             std::to_string(step.cellY) + " is not on the board; the step is skipped");
       if (press) m_refusedFingers.push_back(step.fingerId);
       continue;
     }
-    if (m_pointCheck) {
-      if (const std::string note = m_pointCheck(*point, press); !note.empty()) {
-        EngineLog::LogWarning("Touch script: line " + std::to_string(step.line) + " (" + step.source + "): the " +
-                              (press ? "press" : "move") + " at " + std::to_string(step.cellX) + "," +
-                              std::to_string(step.cellY) + " " + note);
-      }
+    if (!CheckPoint(step, *point, press)) {
+      m_refusedFingers.push_back(step.fingerId);
+      continue;
     }
     if (step.phase == TouchPhase::Began) {
       input.PressAt(step.fingerId, *point);

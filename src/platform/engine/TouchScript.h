@@ -14,10 +14,13 @@ namespace platform {
 
 // A replayable game of touches: one step a line, the seconds counted from the start of play, then
 //   press|move <finger> <x> <y>   a finger goes down at / moves to a board cell x, y
+//   press|move <finger> screen <x> <y>
+//                                 the same at a screen point, in pixels from the lower left
 //   release <finger>              the finger lifts
 //   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
 //                                 lifted in the next frame (the path runs to the end of the line;
 //                                 a name "Row(Clone)[2]" is the second child of that name)
+//   tap <finger> screen <x> <y>   a press at a screen point, lifted in the next frame
 //   type <path> <text>            the text input at that path (one word) takes the text, as typed
 //                                 (the rest of the line, inner spaces kept)
 //   await <path>                  the script waits until the UI object at that path is active; the
@@ -36,6 +39,8 @@ struct TouchScript {
     int fingerId = 0;
     int cellX = 0;
     int cellY = 0;
+    // Touch, Tap: the screen point the step names instead of a cell or a UI path.
+    std::optional<Vector2> screenPoint;
     std::string path;  // Tap, Await, Type: the UI object's path
     std::string text;  // Type: what is typed
     int line = 0;         // the step's line in the file, from 1
@@ -79,10 +84,19 @@ class TouchScriptPlayer {
     m_focus = std::move(focus);
   }
 
-  // What a finger pressing (or moving) at a screen point would meet other than the board: empty
-  // for nothing, else a note ("is under X at 10,20") the log gives with the step's line. The step is
-  // played either way, as a finger there would make it (a press on the interface goes to it).
-  using PointCheck = std::function<std::string(Vector2 point, bool press)>;
+  // What a finger pressing (or moving) at a screen point would meet other than what lies under the
+  // interface (the board, the map): nothing, the screen's edge or a UI object on top, with where
+  // ("is off the screen at 10,20", "is under X at 10,20") for the log, which gives it with the
+  // step's line. A press off the screen is refused, as no finger can touch there, and its finger's
+  // moves and release with it; so is a press or tap at a screen point under the interface (such a
+  // step is for what lies beneath). A press at a cell under the interface is played as a finger
+  // there would make it (the interface takes it), as is a move of a finger that is down.
+  struct PointReach {
+    enum class Status { Clear, OffScreen, Covered };
+    Status status = Status::Clear;
+    std::string where;
+  };
+  using PointCheck = std::function<PointReach(Vector2 point, bool press)>;
   void SetPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
 
   // Called before each frame with that frame's step: hands the steps that are due to the input.
@@ -114,7 +128,11 @@ class TouchScriptPlayer {
   std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;
   PointCheck m_pointCheck;
-  // Fingers whose press found no cell: their moves and release are skipped too.
+  // Whether the step's point may be touched; logs why not, or what takes a press at a cell.
+  bool CheckPoint(const TouchScript::Step& step, Vector2 point, bool press) const;
+
+  // Fingers whose press was refused (no cell, off the screen, under the interface): their moves
+  // and release are skipped too.
   std::vector<int> m_refusedFingers;
   std::size_t m_next = 0;
   bool m_started = false;

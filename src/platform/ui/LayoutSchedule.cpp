@@ -16,6 +16,7 @@ struct State {
   std::uint64_t accounted = 0;
   std::uint64_t epoch = 0;
   int scannedFrame = -1;
+  int quiet = 0;
 };
 
 State& S() {
@@ -63,7 +64,7 @@ void FindChangedSettingsOf(Engine& engine) {
 }  // namespace
 
 void LayoutSchedule::NoteRectChange(const Component& rect, std::uint64_t stampBefore) {
-  MarkCanvasesAbove(rect);
+  if (S().quiet == 0) MarkCanvasesAbove(rect);
   Account(rect.engine(), stampBefore);
 }
 
@@ -96,6 +97,9 @@ bool LayoutSchedule::TakeLayoutDue(Canvas& root) {
   ++(due ? MutableCounts().passes : MutableCounts().skipped);
   return due;
 }
+
+LayoutSchedule::QuietRectChanges::QuietRectChanges() { ++S().quiet; }
+LayoutSchedule::QuietRectChanges::~QuietRectChanges() { --S().quiet; }
 
 const LayoutSchedule::Counts& LayoutSchedule::counts() { return MutableCounts(); }
 

@@ -32,6 +32,17 @@ class LayoutSchedule {
   // Whether the root canvas's tree is due for a layout pass; the answer clears what made it due.
   static bool TakeLayoutDue(Canvas& root);
 
+  // While one is open, a rect transform's change marks no tree (the UI change stamp is still
+  // followed): for a layout that tries sizes out and puts back what it does not keep. Its owner
+  // compares what it laid out before and after, and notes a change (NoteSizeChange) if it made one.
+  class QuietRectChanges {
+   public:
+    QuietRectChanges();
+    ~QuietRectChanges();
+    QuietRectChanges(const QuietRectChanges&) = delete;
+    QuietRectChanges& operator=(const QuietRectChanges&) = delete;
+  };
+
   // Layout passes made and skipped since the program started (for benchmarks and tests).
   struct Counts {
     std::uint64_t passes = 0;

@@ -42,6 +42,14 @@ class TextLabel final : public Graphic {
     ++m_textWrites;
     SetVerticesDirty();
   }
+  // SetText for a text the caller keeps: copied into the label's own string, which needs no new
+  // memory when it has held a text as long.
+  void AssignText(std::string_view text) {
+    if (text != m_text) LayoutSchedule::NoteSizeChange(*this);
+    m_text.assign(text);
+    ++m_textWrites;
+    SetVerticesDirty();
+  }
   int textWrites() const { return m_textWrites; }
   // The text as shown: with rich text on, the markup tags removed.
   std::string GetParsedText() const;

@@ -440,10 +440,25 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
   const bool migrated = std::any_of(rows->rows.begin(), rows->rows.end(), [](const SqliteQueryResultRow& row) {
     return TextOf(row, DB_PRIMARY_KEY) == kMigrationMarkerFile;
   });
-  const std::size_t files = rows->rows.size() - (migrated ? 1 : 0);
+  // The cloud link alone (left by an account's deletion, or written as the cloud save signed in
+  // before the new player's first save) is no player's save: the start is a new player's, the link
+  // kept as it reads.
+  std::vector<std::pair<std::string, QVSyncObject>> cloudLink;
+  for (const SqliteQueryResultRow& row : rows->rows) {
+    if (TextOf(row, DB_PRIMARY_KEY) != kCloudStateFile) continue;
+    const std::string data = TextOf(row, DB_DATA_FIELD);
+    QVSyncObject object;
+    if (ParsesAsObject(data)) {
+      object.ReadFromJson(data);
+      cloudLink.emplace_back(kCloudStateFile, std::move(object));
+    } else {
+      cloudLink.emplace_back(kCloudStateFile, QVSyncObject());
+    }
+  }
+  const std::size_t files = rows->rows.size() - (migrated ? 1 : 0) - cloudLink.size();
   if (files == 0) {
     EngineLog::LogWarning("[QVSyncManager] LOAD GAME STATE: no data found in database! Is this a new user?");
-    LoadNewUserGameState(std::move(callback));
+    LoadNewUserGameState(std::move(callback), cloudLink);
     return;
   }
   if (files == 1 && !migrated) {
@@ -506,7 +521,7 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
 
 QVSyncObject QVSyncManagerSQLite::NewPlayerWorldMap() {
   QVSyncObject camera;
-  camera.SetValue(0, SyncData_Vector3::Migrate(2.56f, 21.41f, -10.0f));
+  camera.SetValue(0, SyncData_Vector3::Migrate(1.96f, 21.41f, -10.0f));
   camera.SetValue(1, 3.0f);
   QVSyncObject worldMap;
   worldMap.SetValue(0, camera);
@@ -515,7 +530,8 @@ QVSyncObject QVSyncManagerSQLite::NewPlayerWorldMap() {
   return worldMap;
 }
 
-void QVSyncManagerSQLite::LoadNewUserGameState(std::function<void(bool)> callback) {
+void QVSyncManagerSQLite::LoadNewUserGameState(std::function<void(bool)> callback,
+                                               const std::vector<std::pair<std::string, QVSyncObject>>& kept) {
   const QVSyncObject worldMap = NewPlayerWorldMap();
   const NewGameHook& hook = s_newGameHook();
   if (hook.setNewGameData) hook.setNewGameData();
@@ -526,6 +542,12 @@ void QVSyncManagerSQLite::LoadNewUserGameState(std::function<void(bool)> callbac
   auto transaction = std::make_shared<QVSyncAction>(SyncType::Offline);
   transaction->Add(std::make_shared<SyncAction_ReplaceFile>(kWorldMapFile, worldMap));
   transaction->Add(std::make_shared<SyncAction_ReplaceFile>(kPlayerDataFile, playerData));
+  for (const auto& [file, object] : kept) {
+    if (object.IsEmpty()) continue;
+    SetEnableFileProtection(false);
+    transaction->Add(std::make_shared<SyncAction_ReplaceFile>(file, object));
+    SetEnableFileProtection(true);
+  }
   bool ok = ApplyActionToGameState(transaction, nullptr);
   if (ok) {
     SaveServerAction save;

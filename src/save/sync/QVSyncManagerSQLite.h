@@ -44,6 +44,9 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   // moved: its presence says the migration committed. It lists each moved file id with the MD5 of the
   // binary file's bytes (which files may be deleted) and is never uploaded.
   static constexpr const char* kMigrationMarkerFile = "_binaryMigration";
+  // The device's cloud link, which the cloud save writes apart from the player's files (as it signs
+  // in, and empty when the account is deleted): a table holding only it holds no player yet.
+  static constexpr const char* kCloudStateFile = "CloudState";
   // Nested commands of one sequence that are run; later ones are ignored.
   static constexpr int kMaxSequenceItems = 1000;
   // The reconnect routine: seconds between close attempts, and until the connection is dropped.
@@ -96,7 +99,7 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   static void SetNewGameHook(NewGameHook hook);
   // What the game set; the DB-only manager starts a new player with it too.
   static const NewGameHook& GetNewGameHook() { return s_newGameHook(); }
-  // The world-map file of a new player: the camera at (2.56, 21.41, -10) with orthographic size 3, no
+  // The world-map file of a new player: the camera at (1.96, 21.41, -10) with orthographic size 3, no
   // most recent level, and an empty level-metadata object.
   static QVSyncObject NewPlayerWorldMap();
 
@@ -122,7 +125,10 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   void AnswerOk(const AnswerCallback& answer) const;
   void AnswerError(const AnswerCallback& answer, const std::string& code, const std::string& message) const;
 
-  void LoadNewUserGameState(std::function<void(bool)> callback);
+  // A new player's world map and player file, written in one transaction with the files given
+  // beside them (the rows already in the table that are not the player's).
+  void LoadNewUserGameState(std::function<void(bool)> callback,
+                            const std::vector<std::pair<std::string, QVSyncObject>>& kept = {});
   // Every row of the table; none (with the reason in error) when there is no connection or the
   // query fails.
   std::optional<SqliteQueryResult> QueryAllRows(std::string& error);

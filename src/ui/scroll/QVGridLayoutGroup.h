@@ -41,6 +41,13 @@ class QVGridLayoutGroup final : public platform::LayoutGroup {
 
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override { SetCellsAlongAxis(axis); }
+  // Whether the settings its layout reads changed since the layout schedule last asked.
+  bool TakeSettingsChange() override {
+    return m_seen.Take({padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment),
+                        m_CellSize.x, m_CellSize.y, m_Spacing.x, m_Spacing.y, static_cast<float>(m_StartCorner),
+                        static_cast<float>(m_StartAxis), static_cast<float>(m_Constraint),
+                        static_cast<float>(m_ConstraintCount)});
+  }
   void SetCellsAlongAxis(int axis);
 
   // How many children (all of them, in sibling order) share the first (last) child's world
@@ -51,7 +58,7 @@ class QVGridLayoutGroup final : public platform::LayoutGroup {
   std::unique_ptr<platform::Component> CloneComponent() const override;
 
  private:
-  // Stores a changed value; the canvas lays its groups out every frame, so nothing else is marked.
+  // Stores a changed value; the layout schedule sees it when it compares the settings.
   template <class V>
   bool SetProperty(V& field, const V& value) {
     if (field == value) return false;
@@ -70,6 +77,7 @@ class QVGridLayoutGroup final : public platform::LayoutGroup {
   int m_ConstraintCount = 2;
   platform::Vector2 m_Size{0.0f, 0.0f};
   platform::Handle<platform::LayoutElement> _layoutElement;
+  platform::SeenSettings<13> m_seen;
 };
 
 }  // namespace ashvale

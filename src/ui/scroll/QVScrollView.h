@@ -177,6 +177,8 @@ class QVScrollView final : public platform::LayoutGroup,
   void Rebuild(platform::CanvasUpdate executing) override;
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
+  // Whether what its layout reads of its own state changed since the layout schedule last asked.
+  bool TakeSettingsChange() override;
   void SetDirty();
   void SetDirtyCaching();
 
@@ -293,6 +295,33 @@ class QVScrollView final : public platform::LayoutGroup,
   platform::Handle<platform::RectTransform> m_HorizontalScrollbarRect;
   platform::Handle<platform::RectTransform> m_VerticalScrollbarRect;
   bool m_listenersAttached = false;
+
+  // What the layout pass reads of the view's own state (the rects it reads note their own changes).
+  struct LayoutInputs {
+    const void* content = nullptr;
+    const void* view = nullptr;
+    const void* horizontalBar = nullptr;
+    const void* verticalBar = nullptr;
+    const void* horizontalBarRect = nullptr;
+    const void* verticalBarRect = nullptr;
+    bool hSliderExpand = false;
+    bool vSliderExpand = false;
+    bool hScrollingNeeded = false;
+    bool vScrollingNeeded = false;
+    float hSliderHeight = 0.0f;
+    float vSliderWidth = 0.0f;
+    float horizontalSpacing = 0.0f;
+    float verticalSpacing = 0.0f;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs CurrentLayoutInputs() const;
+  std::optional<LayoutInputs> m_seenLayoutInputs;
+  // The viewport's horizontal layout pass, which tries the full size before giving room to a
+  // scrollbar; and the rect fields of the viewport's and the content's trees before and after it.
+  void LayOutViewport(platform::RectTransform& view);
+  void CollectLaidOutRects(std::vector<float>& fields) const;
+  std::vector<float> m_rectsBefore;
+  std::vector<float> m_rectsAfter;
 
   std::string _elementPrefab;
   IQVScrollViewDelegate* _iggScrollViewDelegate = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/LayoutSchedule.h"
 #include "ui/scroll/QVScrollView.h"
 
 namespace ashvale {
@@ -68,8 +69,34 @@ void QVScrollView::SetVerticalScrollbarSpacing(float value) {
   SetDirty();
 }
 
-// The canvases lay their trees out every frame, so marking the rect for a rebuild asks nothing more.
+// The layout schedule compares what the layout reads (TakeSettingsChange), so marking asks nothing more.
 void QVScrollView::SetDirty() {}
+
+QVScrollView::LayoutInputs QVScrollView::CurrentLayoutInputs() const {
+  LayoutInputs inputs;
+  inputs.content = content.Get();
+  inputs.view = viewRect();
+  inputs.horizontalBar = m_HorizontalScrollbar.Get();
+  inputs.verticalBar = m_VerticalScrollbar.Get();
+  inputs.horizontalBarRect = m_HorizontalScrollbarRect.Get();
+  inputs.verticalBarRect = m_VerticalScrollbarRect.Get();
+  inputs.hSliderExpand = m_HSliderExpand;
+  inputs.vSliderExpand = m_VSliderExpand;
+  inputs.hScrollingNeeded = hScrollingNeeded();
+  inputs.vScrollingNeeded = vScrollingNeeded();
+  inputs.hSliderHeight = m_HSliderHeight;
+  inputs.vSliderWidth = m_VSliderWidth;
+  inputs.horizontalSpacing = m_HorizontalScrollbarSpacing;
+  inputs.verticalSpacing = m_VerticalScrollbarSpacing;
+  return inputs;
+}
+
+bool QVScrollView::TakeSettingsChange() {
+  const LayoutInputs now = CurrentLayoutInputs();
+  if (m_seenLayoutInputs && *m_seenLayoutInputs == now) return false;
+  m_seenLayoutInputs = now;
+  return true;
+}
 
 void QVScrollView::SetDirtyCaching() {
   if (!isActiveAndEnabled()) return;
@@ -146,40 +173,82 @@ void QVScrollView::CalculateLayoutInput(int axis) {
 
 void QVScrollView::SetLayout(int axis) {
   platform::RectTransform* view = viewRect();
-  const auto rebuildContent = [this] {
-    if (platform::RectTransform* rect = content.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-  };
-  const auto recompute = [this, view] {
-    if (view != nullptr) {
-      const platform::Rect rect = view->rect();
-      m_ViewBounds = {{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, {rect.width, rect.height}};
-    }
-    m_ContentBounds = GetBounds();
-  };
   if (axis == 0) {
-    if ((m_HSliderExpand || m_VSliderExpand) && view != nullptr) {
-      view->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-      view->SetSizeDelta({0.0f, 0.0f});
-      view->SetAnchoredPosition({0.0f, 0.0f});
-      rebuildContent();
-      recompute();
+    if (!(m_HSliderExpand || m_VSliderExpand) || view == nullptr) return;
+    // The pass tries the full size out first, so every pass moves rects even where it ends where it
+    // began: those moves are kept quiet, and only a pass that ends elsewhere notes its change.
+    CollectLaidOutRects(m_rectsBefore);
+    {
+      const platform::LayoutSchedule::QuietRectChanges quiet;
+      LayOutViewport(*view);
     }
-    if (m_VSliderExpand && vScrollingNeeded() && view != nullptr) {
-      view->SetSizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view->sizeDelta().y});
-      rebuildContent();
-      recompute();
-    }
-    if (m_HSliderExpand && hScrollingNeeded() && view != nullptr) {
-      view->SetSizeDelta({view->sizeDelta().x, -(m_HSliderHeight + m_HorizontalScrollbarSpacing)});
-      recompute();
-    }
-    if (m_VSliderExpand && vScrollingNeeded() && view != nullptr && view->sizeDelta().x == 0.0f &&
-        view->sizeDelta().y < 0.0f)
-      view->SetSizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view->sizeDelta().y});
+    CollectLaidOutRects(m_rectsAfter);
+    if (m_rectsAfter != m_rectsBefore) platform::LayoutSchedule::NoteSizeChange(*this);
     return;
   }
   UpdateScrollbarLayout();
+  if (view != nullptr) {
+    const platform::Rect rect = view->rect();
+    m_ViewBounds = {{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, {rect.width, rect.height}};
+  }
+  m_ContentBounds = GetBounds();
+}
+
+void QVScrollView::LayOutViewport(platform::RectTransform& view) {
+  const auto rebuildContent = [this] {
+    if (platform::RectTransform* rect = content.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+  };
+  const auto recompute = [this, &view] {
+    const platform::Rect rect = view.rect();
+    m_ViewBounds = {{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, {rect.width, rect.height}};
+    m_ContentBounds = GetBounds();
+  };
+  view.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  view.SetSizeDelta({0.0f, 0.0f});
+  view.SetAnchoredPosition({0.0f, 0.0f});
+  rebuildContent();
   recompute();
+  if (m_VSliderExpand && vScrollingNeeded()) {
+    view.SetSizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view.sizeDelta().y});
+    rebuildContent();
+    recompute();
+  }
+  if (m_HSliderExpand && hScrollingNeeded()) {
+    view.SetSizeDelta({view.sizeDelta().x, -(m_HSliderHeight + m_HorizontalScrollbarSpacing)});
+    recompute();
+  }
+  if (m_VSliderExpand && vScrollingNeeded() && view.sizeDelta().x == 0.0f && view.sizeDelta().y < 0.0f)
+    view.SetSizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view.sizeDelta().y});
+}
+
+namespace {
+
+// The anchors, pivot, position and size of every rect transform in the tree, in child order.
+void CollectRects(const platform::Transform& at, std::vector<float>& fields) {
+  if (const auto* rect = at.gameObject().GetComponent<platform::RectTransform>()) {
+    for (const platform::Vector2& v :
+         {rect->anchorMin(), rect->anchorMax(), rect->pivot(), rect->anchoredPosition(), rect->sizeDelta()}) {
+      fields.push_back(v.x);
+      fields.push_back(v.y);
+    }
+  }
+  for (const platform::Transform* child : at.children()) CollectRects(*child, fields);
+}
+
+bool IsBelow(const platform::Transform& at, const platform::Transform& top) {
+  for (const platform::Transform* t = &at; t != nullptr; t = t->parent())
+    if (t == &top) return true;
+  return false;
+}
+
+}  // namespace
+
+void QVScrollView::CollectLaidOutRects(std::vector<float>& fields) const {
+  fields.clear();
+  const platform::RectTransform* view = viewRect();
+  if (view != nullptr) CollectRects(view->transform(), fields);
+  if (const platform::RectTransform* rect = content.Get(); rect && !(view && IsBelow(rect->transform(), view->transform())))
+    CollectRects(rect->transform(), fields);
 }
 
 void QVScrollView::Rebuild(platform::CanvasUpdate executing) {

@@ -98,9 +98,9 @@ class FriendUtilsTest : public ::testing::Test {
 
 TEST_F(FriendUtilsTest, TheFriendFeaturesNeedADragonPowerAboveSeven) {
   BoardContext::Defaults().Registries().TotalDragonPower = 7;
-  EXPECT_FALSE(QVFriendUtils::IsFriendModeRequirementMet());
+  EXPECT_FALSE(QVFriendUtils::IsFriendModeRequirementMet(PlayedBoard()));
   BoardContext::Defaults().Registries().TotalDragonPower = 8;
-  EXPECT_TRUE(QVFriendUtils::IsFriendModeRequirementMet());
+  EXPECT_TRUE(QVFriendUtils::IsFriendModeRequirementMet(PlayedBoard()));
 }
 
 TEST_F(FriendUtilsTest, TheGenericErrorSaysWhetherTheNetworkIsTheCause) {
@@ -187,8 +187,8 @@ TEST_F(FriendUtilsTest, TheDefaultBlockActionMarksTheFriendAndReportsOrShowsTheE
 }
 
 TEST_F(FriendUtilsTest, GiftsThatNameNoObjectDropNothing) {
-  EXPECT_EQ(QVFriendUtils::DropGiftsInCamp({}), nullptr);
-  EXPECT_EQ(QVFriendUtils::DropGiftsInCamp({"No_Such_Object", "Unearthed Skeleton?"}), nullptr);
+  EXPECT_EQ(QVFriendUtils::DropGiftsInCamp(PlayedBoard(), {}), nullptr);
+  EXPECT_EQ(QVFriendUtils::DropGiftsInCamp(PlayedBoard(), {"No_Such_Object", "Unearthed Skeleton?"}), nullptr);
 }
 
 TEST_F(FriendUtilsTest, TheShareSheetGetsThePlainTextIntent) {

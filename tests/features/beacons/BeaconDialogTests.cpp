@@ -11,6 +11,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
+#include "features/beacons/BeaconDialogTemplates.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
@@ -63,7 +64,7 @@ class BeaconDialogFixture : public ::testing::Test {
       return std::optional<std::vector<SaveData_DrawnObject>>(std::vector<SaveData_DrawnObject>(count));
     };
     *ownGrantServices = std::move(grants);
-    RegisterBeaconDialogTemplates(engine);
+    RegisterBeaconDialogTemplates(engine, PlayedBoard());
     RegisterDragonPowerUnlockTemplates(engine);
   }
   void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }

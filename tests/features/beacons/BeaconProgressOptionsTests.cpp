@@ -12,6 +12,7 @@
 
 #include "support/AnalyticsRecorder.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
+#include "features/beacons/BeaconDialogTemplates.h"
 #include "features/beacons/BeaconDialogPieces.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -102,7 +103,7 @@ class ProgressOptionsFixture : public ::testing::Test {
       return true;
     };
     *ownGrantServices = std::move(grants);
-    RegisterBeaconDialogTemplates(engine);
+    RegisterBeaconDialogTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();

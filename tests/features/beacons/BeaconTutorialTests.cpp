@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/beacons/BeaconDialogDefinitions.h"
+#include "features/beacons/BeaconDialogTemplates.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconTutorialManager.h"
@@ -80,7 +81,7 @@ class BeaconTutorialFixture : public ::testing::Test {
       defined = true;
     }
     RegisterEventBeaconTemplates(engine);
-    RegisterBeaconDialogTemplates(engine);
+    RegisterBeaconDialogTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     if (defined) MatchObjectDefinition::Definitions.Remove(record.Prefab);

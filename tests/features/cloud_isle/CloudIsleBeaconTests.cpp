@@ -60,7 +60,7 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
     InputSessionFixture::SetUp();
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     RegisterCloudIsleBeaconTemplates(engine);
-    RegisterCloudIsleDialogTemplates(engine);
+    RegisterCloudIsleDialogTemplates(engine, PlayedBoard());
     LoadLevel("Level_Home");
 
     s_fixture = this;

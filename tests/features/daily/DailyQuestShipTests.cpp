@@ -260,7 +260,7 @@ TEST_F(DailyQuestShipFixture, TheLandingsTipWaitsOutTheDialogsAndGoesWithTheShip
 // land (still registered) are neither counted nor handed over.
 TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
   constexpr const char* kFlower = "Dreamflower_1";
-  const std::size_t shipped = DailyQuestFeature::LiveObjectsInCamp(kFlower).size();
+  const std::size_t shipped = DailyQuestFeature::LiveObjectsInCamp(PlayedBoard(), kFlower).size();
   std::vector<platform::Handle<DrawnObject>> made;
   for (std::size_t i = shipped; i < 7; ++i) {
     DrawnObject* flower = DrawnObject::CreateInFreeCell(BoardSite(*board), kFlower, ItemSource());
@@ -268,7 +268,7 @@ TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
     made.emplace_back(flower);
   }
   Frames(1);
-  ASSERT_EQ(DailyQuestFeature::LiveObjectsInCamp(kFlower).size(), 7u);
+  ASSERT_EQ(DailyQuestFeature::LiveObjectsInCamp(PlayedBoard(), kFlower).size(), 7u);
   std::vector<DrawnObject*> dead;
   for (std::size_t i = 0; i < 3; ++i) {
     // The land under it turns dead, which the flower takes on.
@@ -280,13 +280,13 @@ TEST_F(DailyQuestShipFixture, TheCampCountSkipsObjectsOnDeadLand) {
     ASSERT_TRUE(flower->Dead());
     dead.push_back(flower);
   }
-  const std::vector<DrawnObject*> live = DailyQuestFeature::LiveObjectsInCamp(kFlower);
+  const std::vector<DrawnObject*> live = DailyQuestFeature::LiveObjectsInCamp(PlayedBoard(), kFlower);
   EXPECT_EQ(live.size(), 4u);
   for (DrawnObject* flower : live) {
     EXPECT_FALSE(flower->Dead());
     EXPECT_EQ(std::find(dead.begin(), dead.end(), flower), dead.end()) << "a flower on dead land is counted";
   }
-  EXPECT_EQ(DailyQuestFeature::LiveObjectsInCamp("No_Such_Object").size(), 0u);
+  EXPECT_EQ(DailyQuestFeature::LiveObjectsInCamp(PlayedBoard(), "No_Such_Object").size(), 0u);
   for (const auto& flower : made)
     if (DrawnObject* object = flower.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
 }

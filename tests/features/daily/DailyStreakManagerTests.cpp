@@ -857,7 +857,7 @@ TEST(DailyStreakComposite, EachSpriteLayerBecomesAStretchedImageAtItsPlaceAndARe
   rootObject->AddComponent<platform::RectTransform>();
   auto* rootImage = rootObject->AddComponent<platform::Image>();
   MultiSpriteUICompositeObject composite;
-  composite.Create(rootImage, "");
+  composite.Create(BoardSite(), rootImage, "");
   EXPECT_FALSE(rootImage->enabled()) << "the root image gives way to the layers";
   EXPECT_EQ(composite.Container(), nullptr) << "nothing to build without a template";
 

@@ -5,6 +5,7 @@
 
 #include "DenChestFixture.h"
 #include "backend/competition/QVNakamaCompetition.h"
+#include "backend/dens/QVNakamaGroupService.h"
 #include "core/SystemEventsDataModels.h"
 
 namespace ashvale::denchest_test {
@@ -243,6 +244,35 @@ TEST_F(DenChestPointsTest, LeavingTheDenEmptiesTheScoresTheUnsentPointsAndTheExp
   const std::size_t before = registered.size();
   Points()->OnJoinedDen(RpcResponseCode::Success, nullptr);
   EXPECT_EQ(registered.size(), before + 1) << "joining a den registers again";
+}
+
+// The points follow the den service their services hand them, from the system's start to its end:
+// a leave or a join there counts, the same on another den service (another game's) changes nothing,
+// and once the system is gone its den service calls nobody.
+TEST_F(DenChestPointsTest, ThePointsFollowTheDenServiceTheyAreHandedUntilTheSystemEnds) {
+  QVNakamaGroupService handed;
+  QVNakamaGroupService other;
+  denChestServices.denGroups = [&handed] { return &handed; };
+  StartDenChest();
+  StartWithPoints();
+  DenChestPointSystem::UpdateMemberScore("m1", 50);
+
+  other.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den1");
+  other.Event_JoinedGroup.Invoke(RpcResponseCode::Success, nullptr);
+  EXPECT_EQ(DenChestPointSystem::GetCurrentMemberScores().count("m1"), 1u) << "another den service's leave";
+  EXPECT_NE(DenChestConfigManager::GetStatus(), Status::Cleared);
+
+  handed.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den1");
+  EXPECT_TRUE(DenChestPointSystem::GetCurrentMemberScores().empty()) << "the handed den service's leave";
+  EXPECT_EQ(DenChestConfigManager::GetStatus(), Status::Cleared);
+  const std::size_t before = registered.size();
+  handed.Event_JoinedGroup.Invoke(RpcResponseCode::Success, nullptr);
+  EXPECT_EQ(registered.size(), before + 1) << "the handed den service's join registers again";
+
+  QuorHandler::Destroy();
+  EXPECT_TRUE(handed.Event_CreatedGroup.Empty());
+  EXPECT_TRUE(handed.Event_JoinedGroup.Empty());
+  EXPECT_TRUE(handed.Event_LeftGroup.Empty());
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class DragonHouseBeaconFixture : public ::testing::Test {
     beaconServices.localise = [](std::string_view term) { return std::string(term); };
     beaconServices.showVictory = [this](const std::string& text) { banners.push_back(text); };
     *ownBeaconServices = std::move(beaconServices);
-    DragonHouseFeature::RegisterTemplates(engine);
+    DragonHouseFeature::RegisterTemplates(engine, PlayedBoard());
     AnalyticsRecorder::Clear();
     record.Prefab = DragonHouseBeacon::k_templateName;
     record.DpThreshold = 50;

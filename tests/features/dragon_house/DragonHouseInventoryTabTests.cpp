@@ -79,7 +79,7 @@ class InventoryTabTest : public ::testing::Test {
     Chain("Chain/Rose", "Set_Garden", {"Rose_1"});
     Chain("Chain/Pot", "Set_Shed", {"Pot_1"});
     Chain("Chain/Tent", "Set_Camp", {"Tent_1"});
-    RegisterDragonHouseMenuTemplates(engine);
+    RegisterDragonHouseMenuTemplates(engine, PlayedBoard());
     log.Clear();
   }
   void TearDown() override {

@@ -123,7 +123,7 @@ class MenuDialogTest : public ::testing::Test {
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(kDocument));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     DragonHouseDailyDeals::RegisterTimedShopDefinitions(true);
-    RegisterDragonHouseMenuTemplates(engine);
+    RegisterDragonHouseMenuTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     ownMenu.reset();

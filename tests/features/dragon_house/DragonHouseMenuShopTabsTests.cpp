@@ -457,7 +457,7 @@ TEST_F(ShopTabsTest, EnablingTheDealsTabPastItsRefreshDrawsNewDealsBeforeTheList
   DragonHouseDailyDeals::GenerateNewDailyDealsItems();
   DragonHouseMenu_Manager::LoadItems();
   const std::int64_t firstRefresh = DragonHouseManager::SaveData().DailyDeals.LastRefreshTime;
-  RegisterDragonHouseMenuTemplates(engine);
+  RegisterDragonHouseMenuTemplates(engine, PlayedBoard());
   platform::GameObject* go = engine.InstantiateTemplate(Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName, nullptr);
   auto* dialog = go->GetComponent<Component_UGUI_ModalDragonHouse>();
   dialog->InitFromDefinition(

@@ -17,6 +17,7 @@
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "features/dragonbook/DragonBookController.h"
+#include "features/dragonbook/DragonBookController_UGUI.h"
 #include "features/dragonbook/Modal_SetDragonName.h"
 #include "game/GameData.h"
 #include "game/InputSessionTestSupport.h"
@@ -42,7 +43,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),
                                 Dragon("Dragon_Crimson_1", 1.0f)};
   services->homes.inside.push_back(dragons[2]);
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.Show();
   ASSERT_EQ(controller.ViewData().activeTab, "Dragon_Crimson") << "the first tab, discovered by its dragons";
   ASSERT_EQ(controller.ViewData().items.size(), 3u);
@@ -73,7 +74,7 @@ TEST_F(DragonBookControllerTest, AMergeThatCannotGatherItsPartnersChangesNothing
   std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),
                                 Dragon("Dragon_Crimson_1", 1.0f)};
   services->homes.inside.push_back(dragons[1]);
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.Show();
   ASSERT_EQ(controller.ViewData().items.size(), 3u);
   // One partner goes on a mission after the book showed the merge.
@@ -138,7 +139,7 @@ TEST(DragonNameTest, NamesAreLettersDigitsPunctuationAndSpacesOfBoundedLength) {
 TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   PlainDialogTemplates::Register(engine);
   Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.Show();
   controller.OnRename(dragon->GUID());
   Modal_SetDragonName* popup = controller.RenamePopup();
@@ -194,7 +195,7 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
   PlainDialogTemplates::Register(engine);
   Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
   dragon->FirstName = "\"Ruby\"";
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.OnInfo(424242);
   EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "nothing for an object that is gone";
   controller.OnInfo(dragon->GUID());
@@ -216,7 +217,7 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
 
 TEST_F(DragonBookControllerTest, AnEggOfANewBreedSpawningWhileTheBookLivesDiscoversItsBreed) {
   Dragon("Dragon_Verdant_2", 0.0f);
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.Show();
   ASSERT_EQ(controller.ViewData().activeTab, "Chain/Dragon_Verdant");
   ASSERT_EQ(controller.ViewData().Tab("Dragon_Crimson")->state, ModalDragonBook_UGUI_TabData::State::Undiscovered);

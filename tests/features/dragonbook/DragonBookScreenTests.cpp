@@ -43,7 +43,7 @@ class DragonBookScreenTest : public DragonBookControllerTest {
  protected:
   void SetUp() override {
     DragonBookControllerTest::SetUp();
-    HUD_Button_DragonBook::RegisterTemplates(engine);
+    HUD_Button_DragonBook::RegisterTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     PopupManager::CloseAll();
@@ -430,7 +430,7 @@ TEST_F(DragonBookScreenTest, WhenEveryMemberSleepsInAHomeTheCameraFollowsTheLead
                                 Dragon("Dragon_Crimson_1", 1.0f)};
   for (Monster* dragon : dragons) services->homes.inside.push_back(dragon);
   dragons[0]->SetHomeCurrentlyInside(home);
-  DragonBookController_UGUI controller;
+  DragonBookController_UGUI controller{PlayedBoard()};
   controller.Show();
   ASSERT_TRUE(controller.MergeConfirmed(dragons[0]->GUID()));
   ASSERT_NE(CameraManager::Instance(), nullptr);

@@ -73,7 +73,7 @@ class DragonBookControllerTest : public InputSessionFixture {
     auto context = std::make_shared<BoardContext>(board->Context());
     context->creatures = services;
     board->SetContext(std::move(context));
-    for (DrawnObject* object : DragonBookBuilder::GetAllObjs())
+    for (DrawnObject* object : DragonBookBuilder::GetAllObjs(PlayedBoard()))
       object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);

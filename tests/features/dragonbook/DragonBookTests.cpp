@@ -44,7 +44,8 @@ class DragonBookTest : public InputSessionFixture {
     GameData::breeds = breeds.breeds;
     LoadLevel("Level_Home");
     // The camp's own eggs and dragons are left out of these cases.
-    for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    for (DrawnObject* object : DragonBookBuilder::GetAllObjs(PlayedBoard()))
+      object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
     DragonBook::ClearMergeInfoCache();
@@ -78,7 +79,7 @@ class DragonBookTest : public InputSessionFixture {
 
 TEST_F(DragonBookTest, TabsFollowTheDiscoveredFlagsAndTheSortOrder) {
   // No record: nothing discovered, every tab by its sort order.
-  DragonBook fresh = DragonBookBuilder::BuildBook(nullptr);
+  DragonBook fresh = DragonBookBuilder::BuildBook(PlayedBoard(), nullptr);
   EXPECT_EQ(TabIds(fresh),
             (std::vector<std::string>{"Dragon_Crimson", "Chain/Dragon_Verdant", "Chain/Dragon_Azure", "Chain/Dragon_Ember"}));
   for (const DragonBookTab& tab : fresh.GetBreeds()) EXPECT_TRUE(fresh.GetItems(tab.breedId()).empty());
@@ -117,7 +118,7 @@ TEST_F(DragonBookTest, MergeInfoCountsMergeableAlikeItemsAndStaysCachedUntilClea
   for (int i = 0; i < 2; ++i) Egg();
   for (int i = 0; i < 2; ++i) dragons.push_back(Dragon("Dragon_Crimson_1"));
   Dragon("Dragon_Crimson_2");
-  DragonBook book = DragonBookBuilder::BuildBook(nullptr);
+  DragonBook book = DragonBookBuilder::BuildBook(PlayedBoard(), nullptr);
   const std::vector<DragonBookItem>& items = book.GetItems("Dragon_Crimson");
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].type, DragonBookItem::Type::Egg) << "eggs first, by chain position";

@@ -56,7 +56,7 @@ class FlyByOrbFrames : public game_test::InputSessionFixture {
     object->gameObject().AddComponent<platform::BoxCollider2D>();
     object->MainInitialization();
     orb = object->gameObject().AddComponent<Component_FlyByShopItemsOffer>();
-    orb->Init(*offer);
+    orb->Init(*offer, PlayedBoard());
     orb->SetRootPosition({at.x, at.y, 0.0f});
     return object;
   }
@@ -171,7 +171,7 @@ TEST_F(FlyByOrbFrames, TheParachuteShrinksATallObjectToOnePointSixUnitsAmongTheF
     auto* box = object->gameObject().AddComponent<platform::BoxCollider2D>();
     object->MainInitialization();
     auto* parachute = object->gameObject().AddComponent<Component_FlyByShopSetOffer>();
-    parachute->Init(setOffer, false, false);
+    parachute->Init(setOffer, false, false, PlayedBoard());
     EXPECT_FALSE(box->enabled()) << "no tap before the late set-up";
     Frames(2);
     ASSERT_TRUE(parachute->IsInit());

@@ -28,6 +28,7 @@
 #include "features/friendcamp/QVCamp.h"
 #include "features/friendcamp/QVFriendCamp.h"
 #include "game/Goal.h"
+#include "game/InputManager.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/SaveData_Level.h"
@@ -180,7 +181,7 @@ TEST_F(FriendCampTest, TheFixtureCampShowsItsOpenLandMarkersAndStillObjectsAndLe
   QVCamp& camp = Camp();
   EXPECT_EQ(QVCamp::Instance(), &camp);
   auto user = std::make_shared<QVUserModel>();
-  camp.LoadCamp(user, campData);
+  camp.LoadCamp(user, campData, InputManager::Current());
   EXPECT_TRUE(camp.enabled());
 
   // The home map and its east strip (132 + 25 land cells, one of them shared), less the land under
@@ -246,7 +247,7 @@ TEST_F(FriendCampTest, ACampOfMoreObjectsThanTheCapShowsTheFirstOnesAndSaysSo) {
   for (std::size_t i = 0; i < QVCamp::kMaxObjects + 3; ++i)
     level->m_drawnObjectsData.push_back(Object(i + 1, "Pebble", static_cast<float>(i % 10), 1.0f));
   QVCamp& camp = Camp();
-  camp.LoadCamp(nullptr, std::make_shared<QVFriendCamp>(level, nullptr));
+  camp.LoadCamp(nullptr, std::make_shared<QVFriendCamp>(level, nullptr), InputManager::Current());
   EXPECT_EQ(camp.Counts().objects, QVCamp::kMaxObjects);
   EXPECT_EQ(camp.Counts().skippedObjects, 3u);
   EXPECT_EQ(log.Count("Friend camp: the camp holds more than 5000 objects; the rest are not shown"), 1);

@@ -43,7 +43,7 @@ class EditCampProfileServerTest : public FriendServiceFixture {
                                         "editor terms"));
     platform::LocalizationRuntime::MarkInitialized();
     scene.emplace(engine);
-    Editor::RegisterTemplates(engine);
+    Editor::RegisterTemplates(engine, PlayedBoard());
     Editor::PlaySound = [](SoundClipId) {};
   }
   void TearDown() override {

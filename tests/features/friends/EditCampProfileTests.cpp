@@ -166,7 +166,7 @@ class EditCampProfileTest : public ::testing::Test {
     batch.Add<ISocialModuleFriendService>(friends);
     batch.Add<IBXIDService>(std::make_shared<MockBxidService>());
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    Editor::RegisterTemplates(engine);
+    Editor::RegisterTemplates(engine, PlayedBoard());
     Editor::PlaySound = [this](SoundClipId id) { sounds.push_back(id); };
     ProfanityFilter::Configure({"https://filter.test", "5895959", "seed", "secret"}, filter);
     AnalyticsRecorder::Clear();

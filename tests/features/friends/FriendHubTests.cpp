@@ -103,7 +103,7 @@ class FriendHubTest : public ::testing::Test {
         "Script/Friend_Email_Body": {"en": "Join me with {0} at {1}"}}})",
                                         "hub terms"));
     platform::LocalizationRuntime::MarkInitialized();
-    HubButton::RegisterTemplates(engine);
+    HubButton::RegisterTemplates(engine, PlayedBoard());
     Hub::PlaySound = [this](SoundClipId id) { sounds.push_back(std::to_string(static_cast<int>(id))); };
     Hub::PlayPageFlip = [this] { sounds.push_back("page"); };
     Component_NGUI_FriendsTab::PlaySound = [](SoundClipId) {};

@@ -22,13 +22,16 @@
 #include "features/liveevents/ui/LiveEventScreens.h"
 #include "features/liveevents/ui/Modal_LiveEvent_Beacon.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/hud/HudText.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "support/AllocationCount.h"
 #include "support/DialogScene.h"
 #include "support/TermsForTests.h"
 
@@ -278,6 +281,63 @@ TEST_F(BeaconEventDialog, TheQuickDialogInTheCountdownShowsItsRowAndTheMainEvent
   EXPECT_FALSE(dialog->PlayButton.Get()->activeSelf());
   EXPECT_NE(dialog->DescLabel.Get()->text().find("<color=#ffdd15>40</color>"), std::string::npos)
       << dialog->DescLabel.Get()->text();
+}
+
+// The time left reads as the event screens format a span after "Ends in" (or, before the start,
+// "Starts in"), refreshed as the clock moves and left alone while its text stays; once the dialog has
+// shown a text as long, a refresh that changes it allocates nothing.
+TEST_F(BeaconEventDialog, TheTimeLeftFollowsTheClockAndItsRefreshAllocatesNothing) {
+  struct Case {
+    const char* name;
+    std::int64_t startFromNow;
+    std::int64_t endFromNow;
+    const char* term;
+  };
+  // A day and an hour to go: the text passes from days and hours down to seconds alone.
+  constexpr std::int64_t kToGo = 90000;
+  for (const Case& c : {Case{"live", -3600, kToGo, "Script/EndsIn"},
+                        Case{"countdown", kToGo, kToGo + 86400, "Script/StartsIn"}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::DialogScene again(engine);
+    engine.clock().SetUtcNowSeconds(static_cast<double>(kNow));
+    Json record = Record(5, std::string("evt_time_") + c.name);
+    record["StartDateTimestamp"] = kNow + c.startFromNow;
+    record["EndDateTimestamp"] = kNow + c.endFromNow;
+    const auto event = Load(record, 0);
+    Dialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr) << testing_support::ShownDialogName();
+    Seconds(1.5);
+    const platform::TextLabel* label = dialog->timeLeftLabel.Get();
+    ASSERT_NE(label, nullptr);
+    const auto expected = [&] {
+      const bool countdown = event->GetEventState() == QVEventDefinition::EventState::Countdown;
+      return HudText(c.term) + " " +
+             QVEventDefinition::FormatTimeSpan(countdown ? event->GetTimeUntilEventStarts()
+                                                         : event->GetTimeUntilEventEnds());
+    };
+    for (const std::int64_t later : {std::int64_t{0}, std::int64_t{1}, std::int64_t{3601}, std::int64_t{86399},
+                                     std::int64_t{86401}, std::int64_t{89000}, kToGo - 30, kToGo - 1}) {
+      engine.clock().SetUtcNowSeconds(static_cast<double>(kNow + later));
+      dialog->UpdatePopup();
+      EXPECT_EQ(label->text(), expected()) << later << " s later";
+    }
+    const int writes = label->textWrites();
+    dialog->UpdatePopup();
+    EXPECT_EQ(label->textWrites(), writes) << "the same text is not set again";
+#ifdef ASHVALE_COUNTS_ALLOCATIONS
+    ASSERT_TRUE(testing_support::AllocationCount::Installed());
+    testing_support::AllocationCount count;
+    for (int second = 1; second <= 50; ++second) {
+      engine.clock().SetUtcNowSeconds(static_cast<double>(kNow + 89000 + second));
+      dialog->UpdatePopup();
+    }
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(label->textWrites(), writes + 50) << "minutes and seconds: a new text every second";
+    EXPECT_EQ(label->text(), expected());
+#endif
+    dialog->Hide();
+    Seconds(0.1);
+  }
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ class TwoGameContexts : public game_test::InputSessionFixture {
       side.context = std::make_unique<GameContext>(GameContext::Services{});
       // The game's side of the manager, with the level and the player file of this test: the board
       // played is the event's level.
-      QVEventManager::Services services = LiveEventsInstall::ManagerServices(nullptr);
+      QVEventManager::Services services =
+          LiveEventsInstall::ManagerServices(side.context->BoardInPlay(), nullptr, nullptr);
       services.currentLevelId = [] { return QVEventManager::GetCurrentEventLevelID(); };
       services.currentLevelIsHomeArea = [] { return false; };
       services.campDragonPower = [] { return 1000; };

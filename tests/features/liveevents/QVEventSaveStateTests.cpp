@@ -17,6 +17,7 @@
 #include "core/AbstractService.h"
 #include "app/ServiceLocator.h"
 #include "features/liveevents/EventDataHandler.h"
+#include "features/liveevents/EventDataHandlers.h"
 #include "features/liveevents/QVEventManager.h"
 #include "save/PersistencyService.h"
 #include "save/records/SaveData_FeatureFlags.h"

@@ -66,7 +66,7 @@ class TowerScreens : public TowerFixture {
     ui.logError = [this](const std::string& line) { uiErrors.push_back(line); };
     ui.victoryOrTutorialShowing = [this] { return victoryUp; };
     ui.showUnlockTip = [this] { ++unlockTips; };
-    BeaconsLoadModule::RegisterTemplates(engine);
+    BeaconsLoadModule::RegisterTemplates(engine, PlayedBoard());
     TreasureTowerScreens::RegisterTemplates(engine, ui);
   }
 

@@ -43,7 +43,7 @@ TEST(WorldMapRecord, TheNewPlayersSeedImportsToTheSeededCameraAndNoLevel) {
   SaveData_Map_World seeded;
   seeded.Import(QVSyncManagerSQLite::NewPlayerWorldMap());
   ASSERT_TRUE(seeded.m_cameraData.has_value());
-  EXPECT_FLOAT_EQ(seeded.m_cameraData->m_position.x, 2.56f);
+  EXPECT_FLOAT_EQ(seeded.m_cameraData->m_position.x, 1.96f);
   EXPECT_FLOAT_EQ(seeded.m_cameraData->m_position.y, 21.41f);
   EXPECT_FLOAT_EQ(seeded.m_cameraData->m_position.z, -10.0f);
   EXPECT_FLOAT_EQ(seeded.m_cameraData->m_orthographicSize, 3.0f);

@@ -138,6 +138,30 @@ TEST_F(VideoBoothTest, TexturesArePooledBySizeAndAStoppedRequestPlaysAgainFromTh
   EXPECT_EQ(booth->PooledTextureCount(16777472), 1u);
 }
 
+TEST_F(VideoBoothTest, ARequestStopsAndPlaysInTheBoothThatMadeItAndDoesNothingOnceThatBoothIsGone) {
+  VideoBooth::RequestPtr request = Film();
+  ASSERT_NE(request, nullptr);
+  VideoBooth* maker = booth;
+  // The game now has another booth (a new game root's), which never filmed the request.
+  platform::GameObject* otherObject = engine.CreateGameObject("OtherBooth");
+  VideoBooth* other = otherObject->AddComponent<VideoBooth>();
+  booth = other;
+
+  request->Stop();
+  EXPECT_EQ(maker->LiveRequestCount(), 0u) << "stopped in the booth filming it";
+  EXPECT_EQ(request->RenderTexture, nullptr) << "its texture went back to that booth's pool";
+  request->Play();
+  EXPECT_EQ(maker->LiveRequestCount(), 1u);
+  EXPECT_NE(request->RenderTexture, nullptr);
+  EXPECT_EQ(other->LiveRequestCount(), 0u) << "the other booth never films it";
+
+  engine.Destroy(&maker->gameObject());
+  Frames(1, 1.0 / 60.0);
+  request->Stop();
+  request->Play();
+  EXPECT_EQ(other->LiveRequestCount(), 0u) << "a request of a gone booth goes nowhere";
+}
+
 TEST_F(VideoBoothTest, PoolsAreFreedThreeSecondsAfterTheLastStopUnlessARequestStartsFirst) {
   VideoBooth::RequestPtr request = Film();
   const std::shared_ptr<platform::RenderTexture> texture = request->RenderTexture;

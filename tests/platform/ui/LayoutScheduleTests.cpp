@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/ui/LayoutSchedule.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "support/RectDump.h"
 
 namespace ui_test {
 namespace {
@@ -79,29 +79,10 @@ struct Tree {
   }
 };
 
-// Every object of a tree: whether it is active, its rect transform's fields, its rectangle and its
-// transform's place, as exact numbers.
-void Dump(const GameObject& object, const std::string& path, std::vector<std::string>& lines) {
-  char line[512];
-  std::string at = path + "/" + object.Name();
-  const platform::Vector3 p = object.transform().localPosition();
-  if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-    const platform::Rect r = rect->rect();
-    std::snprintf(line, sizeof line, "%s active=%d min=%a,%a max=%a,%a pivot=%a,%a pos=%a,%a size=%a,%a rect=%a,%a,%a,%a at=%a,%a",
-                  at.c_str(), object.activeInHierarchy(), rect->anchorMin().x, rect->anchorMin().y,
-                  rect->anchorMax().x, rect->anchorMax().y, rect->pivot().x, rect->pivot().y,
-                  rect->anchoredPosition().x, rect->anchoredPosition().y, rect->sizeDelta().x, rect->sizeDelta().y,
-                  r.x, r.y, r.width, r.height, p.x, p.y);
-  } else {
-    std::snprintf(line, sizeof line, "%s active=%d at=%a,%a", at.c_str(), object.activeInHierarchy(), p.x, p.y);
-  }
-  lines.emplace_back(line);
-  for (const platform::Transform* child : object.transform().children()) Dump(child->gameObject(), at, lines);
-}
-
 std::vector<std::string> Dump(const Tree& tree) {
   std::vector<std::string> lines;
-  for (const platform::Transform* child : tree.canvas->transform().children()) Dump(child->gameObject(), "", lines);
+  for (const platform::Transform* child : tree.canvas->transform().children())
+    testing_support::DumpRects(child->gameObject(), "", lines);
   return lines;
 }
 

@@ -136,7 +136,7 @@ TEST_F(SqliteSyncManagerTest, OnlyAnEmptyTableStartsANewPlayerAndBothFilesAreWri
   EXPECT_EQ(walletResets, 1);
   const Rows rows = ReadRows(DbFile());
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows.at("_WorldMap"), R"({"0":{"0":{"x":2.56,"y":21.41,"z":-10},"1":3},"1":null,"2":{}})");
+  EXPECT_EQ(rows.at("_WorldMap"), R"({"0":{"0":{"x":1.96,"y":21.41,"z":-10},"1":3},"1":null,"2":{}})");
   EXPECT_EQ(rows.at("_playerData"), R"({"8":50})");
   EXPECT_EQ(manager.GetGameState("_playerData")->WriteToJson(), R"({"8":50})");
   EXPECT_EQ(manager.PendingTransactionCount(), 0u);
@@ -164,6 +164,30 @@ TEST_F(SqliteSyncManagerTest, ASavedGameLoadsEveryRowAndWritesNothing) {
   EXPECT_EQ(log.Count("Protected file is empty after loading the game state: Level_Home"), 1);
   EXPECT_EQ(log.Count("Protected file is empty after loading the game state: _ownedMonsters"), 1);
   EXPECT_EQ(ReadWholeFile(DbFile()), before);
+}
+
+// The device's cloud link alone is no player's save: an account's deletion leaves it (emptied), and
+// the cloud save may write it before a new player's first save. The start is a new player's, and the
+// link is kept as it was.
+TEST_F(SqliteSyncManagerTest, ATableHoldingOnlyTheCloudLinkStartsANewPlayerAndKeepsTheLink) {
+  for (const std::string& link : {std::string("{}"), std::string(R"({"0":"token-1","3":true})")}) {
+    SCOPED_TRACE(link);
+    std::filesystem::remove(DbFile());
+    MakeFixtureDatabase(sync_test::kEmptyDatabase, DbFile());
+    sync_test::RunSql(DbFile(), "INSERT INTO storage (file, data) VALUES ('CloudState', '" + link + "');");
+    syncManager.emplace();
+    errors.clear();
+    TestManager& manager = Create();
+    EXPECT_EQ(Load(manager), true);
+    Step(2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const Rows rows = ReadRows(DbFile());
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.at("CloudState"), link);
+    EXPECT_EQ(rows.count("_WorldMap"), 1u);
+    EXPECT_EQ(rows.count("_playerData"), 1u);
+    if (link != "{}") EXPECT_EQ(manager.GetGameState("CloudState")->WriteToJson(), link);
+  }
 }
 
 // A database the manager cannot trust is never turned into a new game: the error state refuses every

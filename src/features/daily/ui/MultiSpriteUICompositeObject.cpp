@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "board/DrawnObject.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
@@ -26,7 +25,8 @@ platform::RectTransform& Stretch(platform::GameObject& object) {
 
 }  // namespace
 
-void MultiSpriteUICompositeObject::Create(platform::Image* rootImage, const std::string& prefabName) {
+void MultiSpriteUICompositeObject::Create(const BoardSite& site, platform::Image* rootImage,
+                                          const std::string& prefabName) {
   _rootImage = rootImage;
   if (rootImage) rootImage->SetEnabled(false);
   if (prefabName.empty()) return;
@@ -36,7 +36,7 @@ void MultiSpriteUICompositeObject::Create(platform::Image* rootImage, const std:
   options.onPlaceholderSwapped = [alive](DrawnObject& swapped) {
     if (const auto self = alive.lock(); self && *self) (*self)->BuildComposite(swapped);
   };
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(GameBoardContext::CurrentSite(), prefabName, options);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(site, prefabName, options);
   if (icon && !icon->IsPlaceholder()) BuildComposite(*icon);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardSite.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
@@ -23,9 +24,9 @@ class MultiSpriteUICompositeObject {
   MultiSpriteUICompositeObject(const MultiSpriteUICompositeObject&) = delete;
   MultiSpriteUICompositeObject& operator=(const MultiSpriteUICompositeObject&) = delete;
 
-  // Disables the root image and builds from an in-world icon of the template (again when the
-  // icon's real object replaces a placeholder); nothing more for an empty name.
-  void Create(platform::Image* rootImage, const std::string& prefabName);
+  // Disables the root image and builds from an in-world icon of the template made at the site
+  // (again when the icon's real object replaces a placeholder); nothing more for an empty name.
+  void Create(const BoardSite& site, platform::Image* rootImage, const std::string& prefabName);
   void BuildComposite(DrawnObject& object);
 
   platform::GameObject* Container() const { return _compositeContainer.Get(); }

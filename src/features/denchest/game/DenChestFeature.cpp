@@ -76,7 +76,7 @@ QVNakamaCompetition::DenChestConfig CompetitionConfigOf(const DenChestConfig& co
   return {config.CustomData.competition, config.DenChestEventID};
 }
 
-DenChestServices Services() {
+DenChestServices Services(DenChestFeature::DenGroups denGroups) {
   DenChestServices s;
   s.utcNow = [] {
     const double offset = QVServices::HasTimerService() ? QVServices::GetTimerService().RemoteLocalTimeDelta() : 0.0;
@@ -136,6 +136,7 @@ DenChestServices Services() {
   };
   s.chatConnected = [] { return QVDensChat::IsConnectedToChatServer(); };
   s.isLeaveBlocked = [] { return QVDenUtils::IsPlayerInLeaveBlockerState(); };
+  if (denGroups) s.denGroups = [denGroups] { return &denGroups(); };
   s.fetchStoredEndNotices = [] {
     if (ISocialModuleFriendService* friends = Friends())
       friends->GetRequestsList(
@@ -273,13 +274,15 @@ void OnVireqUpdated(Events::SystemEvent) { DenChestConfigManager::OnVireqUpdated
 
 void OnDensLoaded(RpcResponseCode, std::shared_ptr<const QVNakamaGroupService::Group>) {
   if (!QVNakamaGroupService::IsInitialized()) return;
-  QVNakamaGroupService::Current().Event_LoadedService.Remove(
-      QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded));
+  // The den service the den chest was started with (its services' own).
+  if (const auto& denGroups = DenChestConfigManager::Services().denGroups)
+    if (QVNakamaGroupService* groups = denGroups())
+      groups->Event_LoadedService.Remove(QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded));
   DenChestConfigManager::OnVireqUpdated();
 }
 
-void Start() {
-  DenChestConfigManager::InstallServices(Services());
+void Start(DenChestFeature::DenGroups denGroups) {
+  DenChestConfigManager::InstallServices(Services(denGroups));
   InstallAnswers();
   // The game root's retry routine: after an error and after an event's end.
   const auto status = DenChestConfigManager::StatusEvent::Handler::FromFunction(&DenChestEventManager::OnGameConfigStatusChanged);
@@ -300,11 +303,11 @@ void Start() {
   // them as the update it waits for once the den service is up, so its registration never waits on
   // a den service that does not come.
   const auto loaded = QVNakamaGroupService::GroupEvent::Handler::FromFunction(&OnDensLoaded);
-  QVNakamaGroupService::Current().Event_LoadedService.Remove(loaded);
+  if (denGroups) denGroups().Event_LoadedService.Remove(loaded);
   if (QVNakamaGroupService::IsInitialized()) {
     DenChestConfigManager::OnVireqUpdated();
-  } else {
-    QVNakamaGroupService::Current().Event_LoadedService.Add(loaded);
+  } else if (denGroups) {
+    denGroups().Event_LoadedService.Add(loaded);
   }
 }
 
@@ -315,8 +318,8 @@ void DenChestFeature::Install() {
   ReflectionUtils::Register<DenChestRewardSystem, GameSystem>();
 }
 
-void DenChestFeature::Install(GameContext& context) {
-  context.Features().denChest.init = [] { Start(); };
+void DenChestFeature::Install(GameContext& context, DenGroups denGroups) {
+  context.Features().denChest.init = [denGroups] { Start(denGroups); };
   // The reminder of an event the player takes part in: its end in local time and the hour.
   context.Features().denChest.notificationState = []() -> std::optional<DenChestState> {
     if (!DenChestEventManager::IsDenChestEventOnGoing() || !DenChestEventManager::DidUserPassEligibility())

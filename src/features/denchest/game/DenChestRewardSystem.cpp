@@ -27,7 +27,7 @@
 #include "core/QuorHandler.h"
 #include "core/TestKillPoint.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GamePlacementServices.h"
 #include "game/experiments/VireqManager.h"
@@ -124,7 +124,7 @@ const QVDenChestContent* DenChestRewardSystem::Entry(std::int32_t level, bool pr
   return m_content ? m_content->Entry(level, premium) : nullptr;
 }
 
-DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices() {
+DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices(PlayedBoard board) {
   DenChestRewardDraws::Services services;
   services.highestDiscoveredVisibleLevel = [](const std::string& chainId) {
     std::int32_t highest = 0;
@@ -135,9 +135,9 @@ DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices() {
         highest = definition->VisibleLevel;
     return highest;
   };
-  services.ownedCounts = [](const std::vector<std::string>& names) {
-    const Board* board = GameBoardContext::CurrentBoard();
-    return board ? AVUtils::GetAllItemCountMap(*board, names) : AVUtils::ItemCounts{};
+  services.ownedCounts = [board](const std::vector<std::string>& names) {
+    const Board* played = board.Played();
+    return played ? AVUtils::GetAllItemCountMap(*played, names) : AVUtils::ItemCounts{};
   };
   services.eggCandidates = [] {
     std::vector<std::string> names;
@@ -158,13 +158,13 @@ DenChestRewardDraws::Services DenChestRewardSystem::GameDrawServices() {
 
 std::vector<std::string> DenChestRewardSystem::DrawRandomItems(std::int32_t level, bool premium) {
   const QVDenChestContent* entry = Entry(level, premium);
-  return entry ? DenChestRewardDraws::DrawRandomItems(*m_content, *entry, GameDrawServices(), _random)
+  return entry ? DenChestRewardDraws::DrawRandomItems(*m_content, *entry, GameDrawServices(m_board), _random)
                : std::vector<std::string>{};
 }
 
 std::vector<std::string> DenChestRewardSystem::DrawRandomEggs(std::int32_t level, bool premium) {
   const QVDenChestContent* entry = Entry(level, premium);
-  return entry ? DenChestRewardDraws::DrawRandomEggs(*m_content, *entry, GameDrawServices(), _random)
+  return entry ? DenChestRewardDraws::DrawRandomEggs(*m_content, *entry, GameDrawServices(m_board), _random)
                : std::vector<std::string>{};
 }
 
@@ -183,7 +183,7 @@ DrawnObject* DenChestRewardSystem::SpawnDenChestContents(const std::string& ches
   for (const std::string& name : DrawRandomItems(level, premium)) (void)bundle.AddLoot(name, source);
   for (const std::string& name : DrawRandomEggs(level, premium)) (void)bundle.AddLoot(name, source);
   std::vector<std::string> dropped;
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), bundle, source, LootOrbSourceID::Unknown, dropped);
+  LootOrb* orb = LootOrb::Create(m_board.Site(), bundle, source, LootOrbSourceID::Unknown, dropped);
   DrawnObject* orbObject = orb ? orb->Object() : nullptr;
   if (!orbObject) {
     Log().Error("[DEN CHEST] The loot orb of the den chest {0} could not be made", chestId);
@@ -222,7 +222,7 @@ void DenChestRewardSystem::SaveWithNewObjects(const std::string& reason, const s
 bool DenChestRewardSystem::SendDenChestToGarden(std::int32_t level, std::function<void()> claimed) {
   const std::string prefab = QVDenUtils::GetDenChestPrefabName(level == 0 ? 1 : level, false);
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceDenChest);
-  const BoardSite site = GameBoardContext::CurrentSite();
+  const BoardSite site = m_board.Site();
   DrawnObject* chest = DrawnObject::Create(site, prefab, source);
   if (!chest) {
     Log().Error("[DEN CHEST] The den chest {0} could not be made", prefab);

@@ -10,6 +10,7 @@
 #include "board/MetaCell.h"
 #include "core/GameSystem.h"
 #include "features/denchest/DenChestRewardDraws.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Math.h"
 
 namespace ashvale {
@@ -41,8 +42,9 @@ class DenChestRewardSystem final : public GameSystem {
 
   std::vector<std::string> DrawRandomItems(std::int32_t level, bool premium);
   std::vector<std::string> DrawRandomEggs(std::int32_t level, bool premium);
-  // The game's answers to the draws: discoveries, owned counts and the home egg shop's candidates.
-  static DenChestRewardDraws::Services GameDrawServices();
+  // The game's answers to the draws: discoveries, owned counts (of that board) and the home egg
+  // shop's candidates.
+  static DenChestRewardDraws::Services GameDrawServices(PlayedBoard board);
 
   // Drops the fixed reward and the drawn items and eggs of the level in one loot orb, swooped from
   // the position to the meta cell (a free one without a target); the orb, or none when the level has
@@ -77,6 +79,8 @@ class DenChestRewardSystem final : public GameSystem {
   bool ReadyToFetch() const;
 
   std::optional<DenChestRewardContent> m_content;
+  // The board whose objects the draws count and where the chests and their orbs are made.
+  PlayedBoard m_board;
   std::mt19937 _random;
   bool _initialisation = false;
 };

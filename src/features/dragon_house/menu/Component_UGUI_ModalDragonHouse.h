@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/SystemEventType.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse_ModalDefinition.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "features/dragon_house/menu/DragonHouseMenu_TabHost.h"
+#include "game/PlayedBoard.h"
 #include "net/Logger.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Object.h"
@@ -33,36 +36,11 @@ class DragonHouseMenu_TabView;
 class MatchObjectDefinition;
 class QVDoober;
 
-// The house menu's definition: where it was opened from, the tab asked for (NUM_BEHAVIORS: the
-// dialog chooses), whether a refused gem price opened it, and the analytics breadcrumb. The dialog
-// draws no game behind it and handles the back key itself.
-class Component_UGUI_ModalDragonHouse_ModalDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* k_templateName = "ModalDragonHouseMenu";
-  using TabType = DragonHouseMenu_Manager::TabType;
-
-  Component_UGUI_ModalDragonHouse_ModalDefinition(DragonHouseMenuContext context, TabType overrideTab,
-                                                  bool fromCannotAfford, std::string breadcrumb)
-      : ModalDialogDefinition(k_templateName),
-        Context(context),
-        OverrideTab(overrideTab),
-        ShowCannotAffordRedirect(fromCannotAfford),
-        AnalyticsBreadcrumb(std::move(breadcrumb)) {
-    EnableGameRendering = false;
-    CloseWithBackButton = false;
-  }
-
-  DragonHouseMenuContext Context;
-  TabType OverrideTab;
-  bool ShowCannotAffordRedirect;
-  std::string AnalyticsBreadcrumb;
-};
-
 // The dragon house's tabbed menu: the tabs of the template (inventory, gacha, daily deals, shop,
 // gems), the basket of bought furniture with a short celebration that flies each bought item into
 // it, the item-info pop-up of the tabs, and on closing the basket emptied onto the house board.
 // The tab chosen last is remembered for the process.
-class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
+class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog, public DragonHouseMenu_TabHost {
  public:
   using ModalDefinition = Component_UGUI_ModalDragonHouse_ModalDefinition;
   using TabType = DragonHouseMenu_Manager::TabType;
@@ -91,6 +69,9 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   float PurchaseCelebrationFlySeconds = 0.5f;
   platform::Handle<DragonHouseMenu_ItemInfoView> ItemInfoPopUp;
   platform::Handle<Component_UGUI_CanvasSafeArea> SafeArea;
+
+  const platform::Handle<Component_UGUI_CanvasSafeArea>& TabSafeArea() const override { return SafeArea; }
+  platform::Component& TabHostComponent() override { return *this; }
 
   // Kept by the menu manager in use across openings: Inventory at its start.
   static TabType LastSelectedTabId() { return DragonHouseMenu_Manager::Dialog().lastSelectedTab; }
@@ -153,7 +134,8 @@ class Component_UGUI_ModalDragonHouse final : public UGUI_ModalDialog {
   Events* m_bus = nullptr;
 };
 
-// "ModalDragonHouseMenu" with its five tabs and the framework's element template.
-void RegisterDragonHouseMenuTemplates(platform::Engine& engine);
+// "ModalDragonHouseMenu" with its five tabs and the framework's element template; the inventory tab
+// reports what the board given holds.
+void RegisterDragonHouseMenuTemplates(platform::Engine& engine, PlayedBoard board);
 
 }  // namespace ashvale

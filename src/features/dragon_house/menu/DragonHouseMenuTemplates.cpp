@@ -106,12 +106,12 @@ void RegisterItemTemplate(platform::Engine& engine) {
 
 }  // namespace
 
-void RegisterDragonHouseMenuTemplates(platform::Engine& engine) {
+void RegisterDragonHouseMenuTemplates(platform::Engine& engine, PlayedBoard board) {
   RegisterItemTemplate(engine);
   RegisterDragonHouseShopTabTemplates(engine);
   if (engine.HasTemplate(Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName)) return;
   engine.RegisterTemplate(
-      Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName, [](platform::GameObject& root) {
+      Component_UGUI_ModalDragonHouse::ModalDefinition::k_templateName, [board](platform::GameObject& root) {
         root.AddComponent<platform::RectTransform>()->Stretch();
         auto* dialog = root.AddComponent<Component_UGUI_ModalDragonHouse>();
         dialog->SafeArea = root.AddComponent<Component_UGUI_CanvasSafeArea>();
@@ -124,7 +124,8 @@ void RegisterDragonHouseMenuTemplates(platform::Engine& engine) {
         platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
         dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
         platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-        dialog->ShopTabs.push_back(DragonHouseMenu_InventoryTab(Tab(bar, contents, TabType::Inventory, -400.0f, false, false)));
+        dialog->ShopTabs.push_back(
+            DragonHouseMenu_InventoryTab(Tab(bar, contents, TabType::Inventory, -400.0f, false, false), board));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::Gacha, -200.0f, false, false));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::DailyDeals, 0.0f, true, true));
         dialog->ShopTabs.push_back(Tab(bar, contents, TabType::Shop, 200.0f, false, false));

@@ -254,7 +254,7 @@ std::string DragonHouseMenu_DailyDealsContentView::TimerLabel(std::int64_t secon
 
 void DragonHouseMenu_DailyDealsContentView::OnEnable() {
   // Before the first Init the dialog's own Init builds the list.
-  if (Component_UGUI_ModalDragonHouse* dialog = Dialog()) {
+  if (DragonHouseMenu_TabHost* dialog = Dialog()) {
     if (DragonHouseDailyDeals::ShouldRefresh()) {
       ContentLog().Info("The daily deals are due: drawn anew before the list is built");
       DragonHouseDailyDeals::CheckRefreshItems();
@@ -306,7 +306,7 @@ void DragonHouseMenu_DailyDealsContentView::OnItemPurchased(Events::SystemEvent 
 void DragonHouseMenu_DailyDealsContentView::OnDealsUpdated(Events::SystemEvent event) {
   (void)event;
   // The manager has made the new deals' items (it hears the event first): the list takes them.
-  Component_UGUI_ModalDragonHouse* dialog = Dialog();
+  DragonHouseMenu_TabHost* dialog = Dialog();
   if (!dialog || !IsInit()) return;
   ClearInit();
   Init(*dialog, Tab::DailyDeals);

@@ -13,7 +13,6 @@
 #include "core/TextFormat.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
 #include "game/GameBoardAnalytics.h"
-#include "game/GameBoardContext.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
@@ -39,9 +38,9 @@ using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 SystemEventManager<SystemEventType>* HouseBus() { return DragonHouseManager::Services().EventBus(); }
 
 // "dh_item_list": what the house board holds, with its cells.
-void SendHouseItemList() {
-  if (const Board* board = GameBoardContext::CurrentBoard())
-    GameBoardAnalytics::SendDragonHouseItemList(*board, GameBoardContext::CurrentRegistries().OffGridObjects());
+void SendHouseItemList(const PlayedBoard& house) {
+  if (const Board* board = house.Played())
+    GameBoardAnalytics::SendDragonHouseItemList(*board, house.Registries().OffGridObjects());
 }
 
 // The chain an item's definition belongs to, and whether that chain belongs to the set.
@@ -335,7 +334,7 @@ void DragonHouseMenu_InventoryTabContentView::ClearScrollView(
 
 void DragonHouseMenu_InventoryTabView::HandleSelected() {
   DragonHouseManager::Services().SendInventoryEvent("open", "", "");
-  SendHouseItemList();
+  SendHouseItemList(Board);
 }
 
 void DragonHouseMenu_InventoryTabView::HandleUnselected() {
@@ -426,7 +425,8 @@ platform::GameObject& Row(platform::GameObject& parent, const char* name, float 
 
 }  // namespace
 
-Component_UGUI_ModalDragonHouse::TabViewRef DragonHouseMenu_InventoryTab(Component_UGUI_ModalDragonHouse::TabViewRef plain) {
+Component_UGUI_ModalDragonHouse::TabViewRef DragonHouseMenu_InventoryTab(Component_UGUI_ModalDragonHouse::TabViewRef plain,
+                                                                        PlayedBoard board) {
   DragonHouseMenu_TabView* plainTab = plain.TabView.Get();
   DragonHouseMenu_BaseTabContentView* plainContent = plain.TabContentView.Get();
   if (!plainTab || !plainContent) return plain;
@@ -437,6 +437,7 @@ Component_UGUI_ModalDragonHouse::TabViewRef DragonHouseMenu_InventoryTab(Compone
   // bound to it.
   platform::GameObject& tabObject = plainTab->gameObject();
   auto* tab = tabObject.AddComponent<DragonHouseMenu_InventoryTabView>();
+  tab->Board = std::move(board);
   tab->Name = plainTab->Name;
   tab->BadgeContainer = plainTab->BadgeContainer;
   tab->BadgeAmountLabel = plainTab->BadgeAmountLabel;

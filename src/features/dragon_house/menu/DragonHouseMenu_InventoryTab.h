@@ -8,6 +8,7 @@
 #include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemViews.h"
 #include "features/dragon_house/menu/DragonHouseMenu_TabViews.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -130,15 +131,21 @@ class DragonHouseMenu_InventoryTabContentView final : public DragonHouseMenu_Bas
   Events* m_bus = nullptr;
 };
 
-// The inventory tab's button: opening and leaving the tab are reported.
+// The inventory tab's button: opening and leaving the tab are reported, the opening with what the
+// house board holds.
 class DragonHouseMenu_InventoryTabView final : public DragonHouseMenu_TabView {
+ public:
+  PlayedBoard Board;
+
  protected:
   void HandleSelected() override;
   void HandleUnselected() override;
 };
 
-// The inventory tab of the menu template in place of the framework's plain tab: its own button,
-// content (with the filter rows, the limit text and the info objects) and element templates.
-Component_UGUI_ModalDragonHouse::TabViewRef DragonHouseMenu_InventoryTab(Component_UGUI_ModalDragonHouse::TabViewRef plain);
+// The inventory tab of the menu template in place of the framework's plain tab: its own button
+// (reporting the board given), content (with the filter rows, the limit text and the info objects)
+// and element templates.
+Component_UGUI_ModalDragonHouse::TabViewRef DragonHouseMenu_InventoryTab(Component_UGUI_ModalDragonHouse::TabViewRef plain,
+                                                                        PlayedBoard board);
 
 }  // namespace ashvale

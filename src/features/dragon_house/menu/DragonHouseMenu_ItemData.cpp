@@ -4,7 +4,7 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
-#include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "features/dragon_house/menu/DragonHouseMenu_SeenItems.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/shop/ShopSaveManager.h"
 #include "net/Logger.h"
@@ -39,7 +39,7 @@ void DragonHouseMenu_InventoryItemData::InitStaticProperties() {
 }
 
 void DragonHouseMenu_InventoryItemData::RefreshDynamicProperties() {
-  SetHasSeen(DragonHouseMenu_Manager::HasSeenInventoryItem(this));
+  SetHasSeen(DragonHouseMenu_SeenItems::HasSeenInventoryItem(PrefabName()));
   AmountInInventory = DragonHouseManager::SaveData().InventoryData.GetItemAmount(PrefabName());
   SetVisible(AmountInInventory > 0);
 }
@@ -90,7 +90,7 @@ void DragonHouseMenu_DailyDealsItemData::InitStaticProperties() {
 }
 
 void DragonHouseMenu_DailyDealsItemData::RefreshDynamicProperties() {
-  HasRevealed = DragonHouseMenu_Manager::HasSeenShopItem(ItemDefinition->TimedShopId);
+  HasRevealed = DragonHouseMenu_SeenItems::HasSeenShopItem(ItemDefinition->TimedShopId);
   if (HasRevealed)
     ReadyToUnlock = false;
   else if (IsMysterySlot())
@@ -99,7 +99,7 @@ void DragonHouseMenu_DailyDealsItemData::RefreshDynamicProperties() {
     ReadyToUnlock = DragonHouseDailyDeals::IsItemUnlocked(Slot);
   Unlocked = HasRevealed;
   Cost = IsMysterySlot() ? 0 : ItemDefinition->GetCurrentCost();
-  SetHasSeen(DragonHouseMenu_Manager::HasSeenDailyDealItems());
+  SetHasSeen(DragonHouseMenu_SeenItems::HasSeenDailyDealItems());
 }
 
 bool DragonHouseMenu_DailyDealsItemData::ShouldBadge() const {
@@ -110,7 +110,7 @@ bool DragonHouseMenu_DailyDealsItemData::ShouldBadge() const {
 
 void DragonHouseMenu_DailyDealsItemData::OnTapToReveal() {
   HasRevealed = true;
-  DragonHouseMenu_Manager::MarkShopItemSeen(ItemDefinition->TimedShopId);
+  DragonHouseMenu_SeenItems::MarkShopItemSeen(ItemDefinition->TimedShopId);
 }
 
 // --- Dust shop ---
@@ -144,7 +144,7 @@ void DragonHouseMenu_ShopItemData::RefreshDynamicProperties() {
       IsSoldOut = TimesPurchased >= definition.Limit;
     }
   }
-  SetHasSeen(DragonHouseMenu_Manager::HasSeenShopItem(definition.SaveID));
+  SetHasSeen(DragonHouseMenu_SeenItems::HasSeenShopItem(definition.SaveID));
 }
 
 bool DragonHouseMenu_ShopItemData::ShouldBadge() const {

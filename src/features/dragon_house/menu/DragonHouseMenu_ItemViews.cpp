@@ -5,7 +5,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
+#include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
 #include "features/dragon_house/menu/DragonHouseMenu_TabViews.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
@@ -30,8 +30,8 @@ void DragonHouseMenu_BaseItemView::OnCannotAfford(const MatchObjectDefinition& d
 
 std::string DragonHouseMenu_BaseItemView::GetEconSpendLocation() const {
   std::string tab;
-  if (Component_UGUI_ModalDragonHouse::IsOpen())
-    if (const DragonHouseMenu_TabView* open = Component_UGUI_ModalDragonHouse::OpenTab())
+  if (DragonHouseMenu_Manager::Dialog().open)
+    if (const DragonHouseMenu_TabView* open = DragonHouseMenu_Manager::Dialog().openTab.Get())
       tab = std::string("DH_") + DragonHouseMenuTabName(open->GetTabType());
   const BaseShopItemData* data = _itemData();
   return TextFormat::Format("{0}:[{1},{2}]", {tab, data ? data->Row : 0, data ? data->Column : 0});

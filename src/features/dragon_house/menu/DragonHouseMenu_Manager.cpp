@@ -8,7 +8,8 @@
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
-#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse_ModalDefinition.h"
+#include "features/dragon_house/menu/DragonHouseMenu_SeenItems.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -495,38 +496,38 @@ void DragonHouseMenu_Manager::MarkTabSeen(TabType tab) {
 }
 
 bool DragonHouseMenu_Manager::HasSeenShopItem(const std::string& saveId) {
-  return !saveId.empty() && Record().PlayerSeenShopItems.Contains(saveId);
+  return DragonHouseMenu_SeenItems::HasSeenShopItem(saveId);
 }
 
 void DragonHouseMenu_Manager::MarkShopItemSeen(const std::string& saveId) {
-  if (!saveId.empty()) (void)Record().PlayerSeenShopItems.Add(saveId);
+  DragonHouseMenu_SeenItems::MarkShopItemSeen(saveId);
 }
 
 void DragonHouseMenu_Manager::MarkShopItemNotSeen(const std::string& saveId) {
-  (void)Record().PlayerSeenShopItems.Remove(saveId);
+  DragonHouseMenu_SeenItems::MarkShopItemNotSeen(saveId);
 }
 
 bool DragonHouseMenu_Manager::HasSeenDailyDealItems() {
-  return Record().SeenDailyDeals;
+  return DragonHouseMenu_SeenItems::HasSeenDailyDealItems();
 }
 
 void DragonHouseMenu_Manager::MarkDailyDealItemsSeen(bool seen) {
-  Record().SeenDailyDeals = seen;
+  DragonHouseMenu_SeenItems::MarkDailyDealItemsSeen(seen);
 }
 
 bool DragonHouseMenu_Manager::HasSeenInventoryItem(const DragonHouseMenu_InventoryItemData* item) {
-  return item && !Record().PlayerNotSeenInventoryItems.Contains(item->PrefabName());
+  return item && DragonHouseMenu_SeenItems::HasSeenInventoryItem(item->PrefabName());
 }
 
 void DragonHouseMenu_Manager::MarkInventoryItemSeen(DragonHouseMenu_InventoryItemData* item) {
   if (!item) return;
-  (void)Record().PlayerNotSeenInventoryItems.Remove(item->PrefabName());
+  DragonHouseMenu_SeenItems::MarkInventoryItemSeen(item->PrefabName());
   item->RefreshDynamicProperties();
 }
 
 void DragonHouseMenu_Manager::MarkInventoryItemNotSeen(DragonHouseMenu_InventoryItemData* item) {
   if (!item || !HasSeenInventoryItem(item)) return;
-  (void)Record().PlayerNotSeenInventoryItems.Add(item->PrefabName());
+  DragonHouseMenu_SeenItems::MarkInventoryItemNotSeen(item->PrefabName());
   item->RefreshDynamicProperties();
 }
 
@@ -616,13 +617,13 @@ DragonHouseMenuContext DragonHouseMenu_Manager::OpenContext() {
 void DragonHouseMenu_Manager::OpenMenu(TabType tab, bool fromCannotAfford, std::string breadcrumb) {
   const Context context = OpenContext();
   CloseMenu();
-  PopupManager::Show(std::make_shared<Component_UGUI_ModalDragonHouse::ModalDefinition>(context, tab, fromCannotAfford,
+  PopupManager::Show(std::make_shared<Component_UGUI_ModalDragonHouse_ModalDefinition>(context, tab, fromCannotAfford,
                                                                                       std::move(breadcrumb)),
                      PopupAdditionMode::STACK);
 }
 
 void DragonHouseMenu_Manager::CloseMenu() {
-  using Definition = Component_UGUI_ModalDragonHouse::ModalDefinition;
+  using Definition = Component_UGUI_ModalDragonHouse_ModalDefinition;
   if (PopupManager::IsInQueue<Definition>()) PopupManager::RemoveFromQueue<Definition>();
 }
 

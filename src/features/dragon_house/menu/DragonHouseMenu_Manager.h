@@ -13,6 +13,7 @@
 #include "core/SystemEventType.h"
 #include "features/dragon_house/DragonHouseDailyDeals.h"
 #include "features/dragon_house/menu/DragonHouseMenu_ItemData.h"
+#include "features/dragon_house/menu/DragonHouseMenu_Types.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/shop/TimedShopMenu_ItemDefinition.h"
 #include "net/SystemEventManager.h"
@@ -27,9 +28,6 @@ struct DragonHouseMenuState;
 class ShopV2Manager;
 class ShopV2_PremiumCurrencyItemData;
 
-// Where the house menu was opened from.
-enum class DragonHouseMenuContext : std::int32_t { Camp = 0, Event = 1, Level = 2, WorldMap = 3 };
-
 // The model behind the dragon-house menu: per tab the list of item data it shows, which items are
 // visible, every tab's badge count, the seen state of items, the camp-connection rewards claimed,
 // and the opening and closing of the menu dialog. Its lists and flags are per instance: the static
@@ -37,7 +35,7 @@ enum class DragonHouseMenuContext : std::int32_t { Camp = 0, Event = 1, Level = 
 // thread only. Seen and claimed state is written into the house record (saved with the player data).
 class DragonHouseMenu_Manager {
  public:
-  enum class TabType : std::int32_t { Inventory = 0, Gacha = 1, DailyDeals = 2, Shop = 3, IAP = 4, NUM_BEHAVIORS = 5 };
+  using TabType = DragonHouseMenuTabType;
   using Context = DragonHouseMenuContext;
   using ItemList = std::vector<QVScrollViewElementData*>;
 

@@ -368,7 +368,7 @@ void DragonHouseMenu_GemTabContentView::UnsubscribeItems() {
 
 void DragonHouseMenu_GemTabContentView::OnPremiumItemsUpdated(Events::SystemEvent event) {
   (void)event;
-  Component_UGUI_ModalDragonHouse* dialog = Dialog();
+  DragonHouseMenu_TabHost* dialog = Dialog();
   if (!dialog || GetTabType() == TabType::NUM_BEHAVIORS) return;
   ClearInit();
   Init(*dialog, GetTabType());

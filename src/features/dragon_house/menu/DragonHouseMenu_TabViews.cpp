@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse.h"
+#include "features/dragon_house/menu/Component_UGUI_ModalDragonHouse_ModalDefinition.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -124,10 +125,11 @@ platform::LayoutGroup* DragonHouseMenu_BaseTabContentView::ListLayoutGroup() con
   return list->GridLayout();
 }
 
-void DragonHouseMenu_BaseTabContentView::Init(Component_UGUI_ModalDragonHouse& dialog, TabType tab) {
+void DragonHouseMenu_BaseTabContentView::Init(DragonHouseMenu_TabHost& dialog, TabType tab) {
   if (_isInit) return;
   InitScrollView();
-  _modalDragonHouse = &dialog;
+  _dialog = &dialog;
+  _dialogLife = &dialog.TabHostComponent();
   _tabType = tab;
   _anchoredItemData = nullptr;
   DragonHouseMenu_Manager::GetAnchoredItem(tab, _anchoredItemData);
@@ -142,8 +144,8 @@ void DragonHouseMenu_BaseTabContentView::Init(Component_UGUI_ModalDragonHouse& d
 }
 
 void DragonHouseMenu_BaseTabContentView::ApplySafeAreaAdjustment() {
-  const Component_UGUI_ModalDragonHouse* dialog = _modalDragonHouse.Get();
-  Component_UGUI_CanvasSafeArea* safeArea = dialog ? dialog->SafeArea.Get() : nullptr;
+  const DragonHouseMenu_TabHost* dialog = Dialog();
+  Component_UGUI_CanvasSafeArea* safeArea = dialog ? dialog->TabSafeArea().Get() : nullptr;
   platform::LayoutGroup* group = ListLayoutGroup();
   if (!safeArea || !group || !m_originalPadding || PaddingBehavior == SafeAreaPaddingBehavior::DontAdjustPadding)
     return;

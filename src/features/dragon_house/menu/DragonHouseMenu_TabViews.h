@@ -9,6 +9,7 @@
 
 #include "core/SystemEventType.h"
 #include "features/dragon_house/menu/DragonHouseMenu_Manager.h"
+#include "features/dragon_house/menu/DragonHouseMenu_TabHost.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -19,7 +20,6 @@
 
 namespace ashvale {
 
-class Component_UGUI_ModalDragonHouse;
 class Component_UGUI_ModalDragonHouse_ModalDefinition;
 class QVScrollView;
 class QVScrollViewElementData;
@@ -92,7 +92,7 @@ class DragonHouseMenu_BaseTabContentView : public platform::Component, public IQ
   virtual std::string GetStoreType() const = 0;
 
   // Once per content object: a later call, also for another tab, changes nothing.
-  void Init(Component_UGUI_ModalDragonHouse& dialog, TabType tab);
+  void Init(DragonHouseMenu_TabHost& dialog, TabType tab);
   void Refresh(const std::shared_ptr<Component_UGUI_ModalDragonHouse_ModalDefinition>& definition);
   // Rebuilds the list from the items (none: the visible items taken at Init).
   void ReloadContent(const std::vector<QVScrollViewElementData*>* items = nullptr);
@@ -104,7 +104,8 @@ class DragonHouseMenu_BaseTabContentView : public platform::Component, public IQ
   bool IsInit() const { return _isInit; }
   // The next Init takes the tab's items again and rebuilds the list.
   void ClearInit() { _isInit = false; }
-  Component_UGUI_ModalDragonHouse* Dialog() const { return _modalDragonHouse.Get(); }
+  // The dialog of the last Init while it lives; none before.
+  DragonHouseMenu_TabHost* Dialog() const { return _dialogLife.Get() ? _dialog : nullptr; }
   bool IsDirty() const { return _isDirty; }
   TabType GetTabType() const { return _tabType; }
   const std::vector<QVScrollViewElementData*>& VisibleItems() const { return _visibleItems; }
@@ -122,7 +123,8 @@ class DragonHouseMenu_BaseTabContentView : public platform::Component, public IQ
 
   TabType _tabType = TabType::NUM_BEHAVIORS;
   std::shared_ptr<Component_UGUI_ModalDragonHouse_ModalDefinition> _modalDefinition;
-  platform::Handle<Component_UGUI_ModalDragonHouse> _modalDragonHouse;
+  DragonHouseMenu_TabHost* _dialog = nullptr;
+  platform::Handle<platform::Component> _dialogLife;
 
  private:
   using Events = SystemEventManager<SystemEventType>;

@@ -8,7 +8,6 @@
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/hints/DenHintSearch.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -19,8 +18,9 @@ namespace {
 
 using Listener = platform::SerialEvent<GameActionTypeID, DrawnObject*, std::int32_t>::Listener;
 
-DenEventHintcontroller::Services DefaultServices() {
+DenEventHintcontroller::Services DefaultServices(const PlayedBoard& board) {
   DenEventHintcontroller::Services services;
+  services.board = board;
   services.inPlayableEventLevel = [] { return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable(); };
   services.activeGoal = [](const QVEventWishingWell::GoalConfig*& goal,
                            std::optional<LeaderboardRecordMetadata>& record) {
@@ -29,14 +29,14 @@ DenEventHintcontroller::Services DefaultServices() {
   services.goalExpired = [](const std::optional<LeaderboardRecordMetadata>& record) {
     return QVEventWishingWell::IsWishingWellGoalExpired(record);
   };
-  services.objectLists = []() -> const DenHintSearch::ObjectLists* {
-    return &GameBoardContext::CurrentRegistries().drawnObjectLists;
+  services.objectLists = [board]() -> const DenHintSearch::ObjectLists* {
+    return &board.Registries().drawnObjectLists;
   };
   return services;
 }
 
 DenEventHintcontroller::Services& Installed() {
-  static DenEventHintcontroller::Services services = DefaultServices();
+  static DenEventHintcontroller::Services services = DefaultServices(PlayedBoard());
   return services;
 }
 
@@ -47,7 +47,7 @@ std::string CategoryText(CategoryID category) {
 }  // namespace
 
 void DenEventHintcontroller::SetServices(Services services) {
-  Services defaults = DefaultServices();
+  Services defaults = DefaultServices(services.board);
   Services& installed = Installed();
   installed = std::move(services);
   if (!installed.inPlayableEventLevel) installed.inPlayableEventLevel = std::move(defaults.inPlayableEventLevel);

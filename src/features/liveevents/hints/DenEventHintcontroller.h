@@ -10,6 +10,7 @@
 #include "features/liveevents/QVEventWishingWell.h"
 #include "features/liveevents/hints/DenHintSearch.h"
 #include "game/GameActionTypeID.h"
+#include "game/PlayedBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -42,8 +43,10 @@ class DenEventHintcontroller final : public platform::Component {
     std::function<bool(const GoalConfig*& goal, std::optional<LeaderboardRecordMetadata>& record)> activeGoal;
     // The record's goal is over (no record, no end time, or past it).
     std::function<bool(const std::optional<LeaderboardRecordMetadata>& record)> goalExpired;
-    // The object lists of the board played; none: no board.
+    // The object lists of the board played; none: no board. Left empty: those of the board below.
     std::function<const DenHintSearch::ObjectLists*()> objectLists;
+    // The board the game plays (the game's board context unless given).
+    PlayedBoard board;
   };
   static void SetServices(Services services);
   static const Services& GetServices();

@@ -5,12 +5,11 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVTaskExtensions.h"
-#include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventArcadiaRewards.h"
+#include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/ui/EndOfEventOffers.h"
 #include "game/Game.h"
-#include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
 #include "game/LevelSaveSet.h"
@@ -33,9 +32,10 @@ const Level* CurrentLevel() {
 }
 
 // The record of one loot orb holding the objects, for the camp's carried-home rewards.
-std::optional<SaveData_DrawnObject> CarriedHomeOrb(const std::vector<SaveData_DrawnObject>& objects,
+std::optional<SaveData_DrawnObject> CarriedHomeOrb(const PlayedBoard& board,
+                                                   const std::vector<SaveData_DrawnObject>& objects,
                                                    LootOrbSourceID source) {
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), objects, source);
+  LootOrb* orb = LootOrb::Create(board.Site(), objects, source);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return std::nullopt;
   object->SetLabel(QVEventManager::kOrbRewardsLabel);
@@ -47,14 +47,14 @@ std::optional<SaveData_DrawnObject> CarriedHomeOrb(const std::vector<SaveData_Dr
 
 }  // namespace
 
-void InstallEndOfEventOffers() {
+void InstallEndOfEventOffers(PlayedBoard board) {
   EndOfEventOffers::Services services;
   services.inHomeArea = [] { return Game::InAHomeArea(); };
-  services.placeInFreeCell = [](const std::string& name, const std::string& eventId) {
-    DrawnObject* object = DrawnObject::CreateInFreeCell(
-        GameBoardContext::CurrentSite(), name, ItemSource::FromLiveEvent(eventId), "ParticleRoot_ShopBuyImpact",
-        DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes, std::nullopt, -0.5f,
-        DrawnObject::ForceLootOrb::No);
+  services.placeInFreeCell = [board](const std::string& name, const std::string& eventId) {
+    DrawnObject* object = DrawnObject::CreateInFreeCell(board.Site(), name, ItemSource::FromLiveEvent(eventId),
+                                                        "ParticleRoot_ShopBuyImpact", DrawnObject::ShakeCamera::Yes,
+                                                        DrawnObject::AllowLootOrb::Yes, std::nullopt, -0.5f,
+                                                        DrawnObject::ForceLootOrb::No);
     if (!object) return false;
     Placed().Add(*object);
     return true;
@@ -66,7 +66,7 @@ void InstallEndOfEventOffers() {
     Placed().Add(*orb);
     return true;
   };
-  services.makeObjects = [](const std::vector<std::string>& names, const std::string& eventId) {
+  services.makeObjects = [board](const std::vector<std::string>& names, const std::string& eventId) {
     std::vector<SaveData_DrawnObject> objects;
     for (const std::string& name : names) {
       std::shared_ptr<MatchObjectDefinition> definition;
@@ -74,21 +74,20 @@ void InstallEndOfEventOffers() {
         platform::EngineLog::LogError("[EndOfEvent] The reward " + name + " is not a known object");
         continue;
       }
-      if (auto record = DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
-                                                     ItemSource::FromLiveEvent(eventId)))
+      if (auto record = DrawnObject::Create_SaveData(board.Site(), definition, ItemSource::FromLiveEvent(eventId)))
         objects.push_back(std::move(*record));
     }
     return objects;
   };
   // The essential files (the wallet and the event records), the board with what was placed and the
   // carried-home orb: one transaction.
-  services.saveGrant = [](std::vector<SaveData_DrawnObject> objects, LootOrbSourceID source) {
+  services.saveGrant = [board](std::vector<SaveData_DrawnObject> objects, LootOrbSourceID source) {
     if (QVSaveLoad::SAVE_DISABLED()) return;
     SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
     Placed().AddLevelFilesTo(set, CurrentLevel());
     std::vector<SaveData_DrawnObject> carriedHome;
     if (!objects.empty()) {
-      if (auto orb = CarriedHomeOrb(objects, source))
+      if (auto orb = CarriedHomeOrb(board, objects, source))
         carriedHome.push_back(std::move(*orb));
       else
         platform::EngineLog::LogError("[EndOfEvent] The rewards' orb to carry home could not be made");

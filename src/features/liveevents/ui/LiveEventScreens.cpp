@@ -154,10 +154,10 @@ void LiveEventScreens::ShowPoints(std::int32_t points) {
   bar->SetCurrentRewardProgress(points);
 }
 
-void LiveEventScreens::Install(platform::Engine& engine, const EventScreens& screens) {
+void LiveEventScreens::Install(platform::Engine& engine, const EventScreens& screens, PlayedBoard board) {
   RegisterTemplates(engine, screens);
   WishingWellScreens::Install(engine);
-  InstallEndOfEventOffers();
+  InstallEndOfEventOffers(std::move(board));
   QVEventManager::Services services = QVEventManager::GetServices();
   services.animateEventBar = [] {
     if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance()) bar->AnimateIncrease();

@@ -4,6 +4,7 @@
 
 #include "features/liveevents/QVEventDefinition.h"
 #include "features/liveevents/ui/EventScreenServices.h"
+#include "game/PlayedBoard.h"
 
 namespace platform {
 class Engine;
@@ -19,8 +20,9 @@ class GameContext;
 class LiveEventScreens {
  public:
   // After LiveEventsInstall::Install (it completes the manager's services). The event entry,
-  // portal, beacon and den dialogs keep the screens' services given.
-  static void Install(platform::Engine& engine, const EventScreens& screens);
+  // portal, beacon and den dialogs keep the screens' services given; the end-of-event offers place
+  // their grants on the board given.
+  static void Install(platform::Engine& engine, const EventScreens& screens, PlayedBoard board);
   // The level HUD's refresh of the bar among the context's live-event hooks (after
   // LiveEventsInstall::InstallHooks, whose refresh it replaces).
   static void InstallHooks(GameContext& context);

@@ -28,6 +28,9 @@ namespace {
 
 using State = QVEventDefinition::EventState;
 
+// Room for any time left ("Ends in" and two units) in the strings a refresh writes into.
+constexpr std::size_t kTimeLeftCapacity = 128;
+
 IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
 }
@@ -295,9 +298,40 @@ void Modal_LiveEvent_Beacon::UpdatePopup() {
     return;
   }
   const bool countdown = state == State::Countdown;
-  SetText(timeLeftLabel, HudText(countdown ? "Script/StartsIn" : "Script/EndsIn") + " " +
-                             QVEventDefinition::FormatTimeSpan(countdown ? event->GetTimeUntilEventStarts()
-                                                                         : event->GetTimeUntilEventEnds()));
+  ShowTimeLeft(countdown, countdown ? event->GetTimeUntilEventStarts() : event->GetTimeUntilEventEnds());
+}
+
+void Modal_LiveEvent_Beacon::ShowTimeLeft(bool countdown, TimeSpan left) {
+  platform::TextLabel* label = timeLeftLabel.Get();
+  if (!label) return;
+  TimeLeftText& t = m_timeLeft;
+  if (!t.span) {
+    t.span.emplace();
+    t.startsIn = HudText("Script/StartsIn");
+    t.endsIn = HudText("Script/EndsIn");
+    t.time.reserve(kTimeLeftCapacity);
+    t.text.reserve(kTimeLeftCapacity);
+  }
+  if (!t.span->Write(left, t.time)) {
+    // A time term whose format cannot be used: the plain formatting logs it and shows the numbers.
+    label->SetText((countdown ? t.startsIn : t.endsIn) + " " + QVEventDefinition::FormatTimeSpan(left));
+    t.labelSized = false;
+    return;
+  }
+  t.text = countdown ? t.startsIn : t.endsIn;
+  t.text += ' ';
+  t.text += t.time;
+  if (label->text() == t.text) return;
+  if (t.labelSized) {
+    label->AssignText(t.text);
+    return;
+  }
+  // The label's own string gets room for every later time left.
+  std::string text;
+  text.reserve(std::max(kTimeLeftCapacity, t.text.size()));
+  text = t.text;
+  label->SetText(std::move(text));
+  t.labelSized = true;
 }
 
 void Modal_LiveEvent_Beacon::OnAffirmativeButtonClick() {
@@ -324,7 +358,11 @@ void Modal_LiveEvent_Beacon::OnBeaconsClick() {
     Screens().ShowBeaconUpgrade(FeatureBeaconType::GrindingEvent, *data, PopupAdditionMode::REPLACE);
 }
 
-void Modal_LiveEvent_Beacon::OnEnable() { StartRoutine(EverySecond()); }
+void Modal_LiveEvent_Beacon::OnEnable() {
+  // The terms are taken again at the next refresh (the language may have changed while hidden).
+  m_timeLeft.span.reset();
+  StartRoutine(EverySecond());
+}
 void Modal_LiveEvent_Beacon::OnDisable() { StopAllRoutines(); }
 
 platform::Routine Modal_LiveEvent_Beacon::EverySecond() {

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/DateTimeUtils.h"
+#include "core/EventTimeSpanFormat.h"
 #include "core/FeatureBeaconType.h"
 #include "features/liveevents/ui/EventScreenServices.h"
 #include "platform/engine/Animation.h"
@@ -148,6 +151,20 @@ class Modal_LiveEvent_Beacon : public UGUI_ModalDialog {
                                       std::int32_t seen, std::int32_t level);
   platform::Routine RenderBeacons(std::int32_t seen, std::int32_t level, float delay);
   platform::Routine EverySecond();
+  void ShowTimeLeft(bool countdown, TimeSpan left);
+
+  // The time left as the last refresh wrote it and the terms it is made of (taken at the first
+  // refresh after the dialog is enabled). A refresh writes into these strings and sets the label
+  // only when the text changed, so the once-a-second refresh needs no new memory.
+  struct TimeLeftText {
+    std::optional<EventTimeSpanFormat::Writer> span;
+    std::string startsIn;
+    std::string endsIn;
+    std::string time;
+    std::string text;
+    bool labelSized = false;
+  };
+  TimeLeftText m_timeLeft;
 };
 
 // The quick event's form: the current row only (at 125), and in the current event's countdown a

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "board/BoardSite.h"
 #include "board/DrawnObject.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
-#include "game/widgets/DrawnObjectIconSite.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -132,7 +132,8 @@ void CRMRedeemItemModalElement::Init(const CRMRedeemPayloadData& payload, const 
   if (platform::UILabel* label = ItemCount.Get())
     label->SetText(CRMRedeemItemModal::ItemCountText(payload, LevelLabel(services, payload.target)));
   if (platform::GameObject* image = ItemImage.Get())
-    m_itemDrawnObject = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), payload.id, *image, false);
+    m_itemDrawnObject = DrawnObject::CreateIcon_ForNGUI(
+        services && services->iconSite ? services->iconSite() : BoardSite(), payload.id, *image, false);
   if (platform::GameObject* icon = itemIcon.Get()) icon->SetActive(true);
 }
 

@@ -22,6 +22,7 @@ class UILabel;
 
 namespace ashvale {
 
+class BoardSite;
 class Component_UGUI_DrawnObjectIcon;
 class DrawnObject;
 
@@ -74,6 +75,8 @@ struct CRMRedeemDialogServices {
   std::function<std::optional<std::string>()> purchaseTeaserImage;
   // "redeem_rewards" with the type and id -> amount.
   std::function<void(const std::string& type, const std::vector<std::pair<std::string, std::int32_t>>&)> report;
+  // Where the older toolkit's rows make their object icons; none: off any board, with the defaults.
+  std::function<BoardSite()> iconSite;
 };
 
 // A row of the older toolkit's gift dialog: the object's icon, its name and its count.

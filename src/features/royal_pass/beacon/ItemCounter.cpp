@@ -11,7 +11,6 @@
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/GameActionTypeID.h"
-#include "game/GameBoardContext.h"
 #include "platform/ui/TextLabel.h"
 #include "save/records/SaveData_BeaconMission.h"
 #include "ui/widgets/StateSwitch.h"
@@ -82,21 +81,17 @@ bool ItemCounter::Usable(const DrawnObject& object) {
          !object.OnAnyDeadCell() && !object.IsIcon;
 }
 
-std::int32_t ItemCounter::Count(const std::string& id, CounterFilterOptions option) {
-  return Count(GameBoardContext::CurrentRegistries(), id, option);
-}
-
 std::int32_t ItemCounter::Count(const BoardRegistries& registries, const std::string& id, CounterFilterOptions option) {
   std::int32_t total = 0;
   for (const DefinitionPtr& d : Candidates(id)) total += CountOne(registries, d, option);
   return total;
 }
 
-void ItemCounter::SetNotificationState(const BeaconMissionTask& task, StateSwitch* notification,
-                                       platform::TextLabel* label) {
+void ItemCounter::SetNotificationState(const BoardRegistries& registries, const BeaconMissionTask& task,
+                                       StateSwitch* notification, platform::TextLabel* label) {
   const std::string target = task.Target.value_or("");
   if (task.Type == BeaconTaskType::Give) {
-    const std::int32_t n = std::min(task.Amount - task.Progress, Count(target, CounterFilterOptions::None));
+    const std::int32_t n = std::min(task.Amount - task.Progress, Count(registries, target, CounterFilterOptions::None));
     if (n < 1) return;
     if (notification) notification->SetState("Counter");
     if (label) label->SetText(std::to_string(n));
@@ -110,7 +105,7 @@ void ItemCounter::SetNotificationState(const BeaconMissionTask& task, StateSwitc
     case GameActionTypeID::HarvestFrom: option = CounterFilterOptions::Harvestable; break;
     default: break;
   }
-  if (option && Count(target, *option) > 0 && notification) notification->SetState("Attention");
+  if (option && Count(registries, target, *option) > 0 && notification) notification->SetState("Attention");
 }
 
 }  // namespace ashvale

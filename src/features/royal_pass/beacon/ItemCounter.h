@@ -22,15 +22,14 @@ enum class CounterFilterOptions : std::int32_t { None = 0, Harvestable = 1, Merg
 // every live object.
 class ItemCounter {
  public:
-  // On the current board.
-  static std::int32_t Count(const std::string& id, CounterFilterOptions option);
   static std::int32_t Count(const BoardRegistries& registries, const std::string& id, CounterFilterOptions option);
   // An object a give task may take and the counts show: alive, not flying, not on dead land, no icon.
   static bool Usable(const DrawnObject& object);
-  // "Attention" when an action task has something to do on the board, "Counter" with the number a
-  // give task can hand in; nothing otherwise (the caller plays "None" before). The label may be absent.
-  static void SetNotificationState(const BeaconMissionTask& task, StateSwitch* notification,
-                                   platform::TextLabel* label);
+  // "Attention" when an action task has something to do on the board of the registries, "Counter"
+  // with the number a give task can hand in; nothing otherwise (the caller plays "None" before). The
+  // label may be absent.
+  static void SetNotificationState(const BoardRegistries& registries, const BeaconMissionTask& task,
+                                   StateSwitch* notification, platform::TextLabel* label);
 };
 
 }  // namespace ashvale

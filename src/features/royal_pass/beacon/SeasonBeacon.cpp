@@ -387,8 +387,10 @@ void SeasonBeaconToolTip::SetNotification() {
   }
   const BeaconMission* mission = SeasonMission();
   if (!mission || !mission->Tasks || _currentTaskIndex >= static_cast<std::int32_t>(mission->Tasks->size())) return;
-  ItemCounter::SetNotificationState((*mission->Tasks)[static_cast<std::size_t>(_currentTaskIndex)], badge,
-                                    _notificationText.Get());
+  const DrawnObject* beacon = _beaconObject.Get();
+  if (!beacon) return;
+  ItemCounter::SetNotificationState(beacon->Registries(), (*mission->Tasks)[static_cast<std::size_t>(_currentTaskIndex)],
+                                    badge, _notificationText.Get());
 }
 
 }  // namespace ashvale

@@ -51,6 +51,8 @@ class SeasonBeaconToolTip final : public platform::Component {
   platform::Handle<platform::GameObject> _requestReadyFx;
   platform::Handle<platform::GameObject> _glow;
   platform::Handle<platform::GameObject> _specialRequestIcon;
+  // The beacon's board object, whose board the task's counts are read on.
+  platform::Handle<DrawnObject> _beaconObject;
 
   // The state of a mission (none: NotStarted is kept) and whether the beacon can upgrade.
   static ToolTipState StateOf(const BeaconMission* mission, bool readyToUpgrade, ToolTipState current);

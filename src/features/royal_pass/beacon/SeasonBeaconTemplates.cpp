@@ -1,5 +1,7 @@
 #include "features/royal_pass/beacon/SeasonBeaconTemplates.h"
 
+#include <utility>
+
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/royal_pass/beacon/SeasonBeacon.h"
@@ -28,7 +30,7 @@ platform::GameObject& Part(platform::GameObject& parent, const char* name, bool 
 
 }  // namespace
 
-void RegisterSeasonBeaconTemplates(platform::Engine& engine) {
+void RegisterSeasonBeaconTemplates(platform::Engine& engine, PlayedBoard board) {
   if (!engine.HasTemplate(SeasonBeacon::k_templateName)) {
     engine.RegisterTemplate(SeasonBeacon::k_templateName, [](platform::GameObject& go) {
       auto* drawn = go.AddComponent<DrawnObject>();
@@ -56,6 +58,7 @@ void RegisterSeasonBeaconTemplates(platform::Engine& engine) {
       toolTip->_requestReadyFx = &Part(tip, "RequestReadyFx", false);
       toolTip->_glow = &Part(tip, "Glow", false);
       toolTip->_specialRequestIcon = &Part(tip, "SpecialRequestIcon", false);
+      toolTip->_beaconObject = drawn;
       beacon->_toolTip = toolTip;
     });
   }
@@ -67,7 +70,7 @@ void RegisterSeasonBeaconTemplates(platform::Engine& engine) {
       bonus->_label = template_pieces::EngineLabel(go, "Label", 0.0f, -120.0f);
     });
   }
-  RegisterSeasonBeaconUpgradeTemplates(engine);
+  RegisterSeasonBeaconUpgradeTemplates(engine, std::move(board));
   RegisterSeasonBeaconEntryTemplates(engine);
   SeasonBeaconFeedbackManager::RegisterTemplate(engine);
 }

@@ -192,7 +192,8 @@ void SeasonBeaconPopupTaskInput::Initialize(const BeaconMissionTask& task, std::
     SetShown(_completed, false);
     SetText(_actionText, Localise("Dialogs/Request_Action_Give"));
     m_actionIcon = 0;
-    const std::int32_t n = std::min(ItemCounter::Count(target, CounterFilterOptions::None), task.Amount - task.Progress);
+    const std::int32_t n =
+        std::min(ItemCounter::Count(Board.Registries(), target, CounterFilterOptions::None), task.Amount - task.Progress);
     SetShown(_giveProgressParent, n < 1);
     SetShown(_giveButton, n >= 1);
     if (n >= 1) SetText(_giveButtonNotificationText, std::to_string(n));
@@ -221,7 +222,7 @@ void SeasonBeaconPopupTaskInput::Initialize(const BeaconMissionTask& task, std::
         break;
       default: break;
     }
-    ItemCounter::SetNotificationState(task, _headerNotification.Get(), nullptr);
+    ItemCounter::SetNotificationState(Board.Registries(), task, _headerNotification.Get(), nullptr);
     SetFill(_inProgressBarImage, fill);
     SetText(_inProgressBarText, fraction);
   }
@@ -550,9 +551,10 @@ platform::GameObject& Press(platform::GameObject& parent, const char* name, floa
   return ButtonOf<Handler>(parent, name, x, y, owner)->gameObject();
 }
 
-SeasonBeaconPopupTaskInput* TaskRow(platform::GameObject& parent, const char* name, float y) {
+SeasonBeaconPopupTaskInput* TaskRow(platform::GameObject& parent, const char* name, float y, const PlayedBoard& board) {
   platform::GameObject& holder = EngineChild(parent, name, 0.0f, y, 900.0f, 200.0f);
   auto* row = holder.AddComponent<SeasonBeaconPopupTaskInput>();
+  row->Board = board;
   row->_actionIcon = EngineChild(holder, "ActionIcon", -380.0f, 60.0f, 60.0f, 60.0f).AddComponent<platform::Image>();
   row->_actionText = Label(holder, "ActionText", -200.0f, 60.0f);
   row->_headerNotification = EngineStateSwitch(holder, "HeaderNotification", {"None", "Attention", "Counter"});
@@ -584,9 +586,9 @@ platform::GameObject& Root(platform::GameObject& root, float width, float height
 
 }  // namespace
 
-void RegisterSeasonBeaconUpgradeTemplates(platform::Engine& engine) {
+void RegisterSeasonBeaconUpgradeTemplates(platform::Engine& engine, PlayedBoard board) {
   if (!engine.HasTemplate(SeasonBeaconUpgradeDefinition::kTemplate)) {
-    engine.RegisterTemplate(SeasonBeaconUpgradeDefinition::kTemplate, [](platform::GameObject& root) {
+    engine.RegisterTemplate(SeasonBeaconUpgradeDefinition::kTemplate, [board](platform::GameObject& root) {
       Root(root, 1000.0f, 1500.0f);
       auto* screen = root.AddComponent<Modal_SeasonBeaconUpgrade>();
       screen->_portalLevelText = Label(root, "PortalLevelText", 0.0f, 680.0f);
@@ -598,11 +600,11 @@ void RegisterSeasonBeaconUpgradeTemplates(platform::Engine& engine) {
       screen->_completedBackground = &Shown(EngineChild(foreground, "CompletedBackground", 0.0f, 0.0f, 1000.0f, 800.0f), false);
       screen->_shopDialog = Label(foreground, "ShopDialog", 0.0f, 360.0f, Localise("Dialogs/MissionNPC_SB"));
       screen->_shopDialogInCompletePanel = Label(foreground, "ShopDialogInCompletePanel", 0.0f, 320.0f);
-      screen->_task1 = TaskRow(foreground, "Task1", 180.0f);
+      screen->_task1 = TaskRow(foreground, "Task1", 180.0f, board);
       screen->_separator = &EngineChild(foreground, "Separator", 0.0f, 60.0f, 900.0f, 20.0f);
       screen->_and = &Label(*screen->_separator.Get(), "And", 0.0f, 0.0f, Localise("Dialogs/Request_And"))->gameObject();
       screen->_or = &Label(*screen->_separator.Get(), "Or", 0.0f, 0.0f, Localise("Dialogs/Request_Or"))->gameObject();
-      screen->_task2 = TaskRow(foreground, "Task2", -60.0f);
+      screen->_task2 = TaskRow(foreground, "Task2", -60.0f, board);
       platform::GameObject& reward = EngineChild(foreground, "Reward", 0.0f, -250.0f, 600.0f, 160.0f);
       screen->_rewardName = Label(reward, "RewardName", -100.0f, 0.0f);
       screen->_rewardAmount = Label(reward, "RewardAmount", 150.0f, 0.0f);

@@ -208,6 +208,8 @@ class ModalDialog_SeasonBeaconInfo final : public UGUI_ModalDialog {
   std::shared_ptr<ModalDialogDefinition> _definition;
 };
 
-void RegisterSeasonBeaconUpgradeTemplates(platform::Engine& engine);
+// The upgrade screen and the dialogs it opens; its task rows count and hand in objects of the board
+// given.
+void RegisterSeasonBeaconUpgradeTemplates(platform::Engine& engine, PlayedBoard board);
 
 }  // namespace ashvale

@@ -99,10 +99,10 @@ IPersistencyService* Preferences() {
 }
 
 // The one-shot waits of the season on the scene-independent routine host, by handle.
-std::int32_t CampDragonPower(const GameRootLink& link) {
+std::int32_t CampDragonPower(const GameRootLink& link, const PlayedBoard& board) {
   GameRoot* root = link.Get();
   if (!root || !root->CurrentLevel() || !GameBoardContext::Get()) return 0;
-  return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
+  return DrawnObject::GetCampDragonPower(board.Context());
 }
 
 // While the store grants the gold pass, the season's progress joins the grant's save set (saved with
@@ -171,7 +171,7 @@ void SendSeasonAnalytics(const std::string& event, const std::map<std::string, s
   }
 }
 
-RoyalPassServices Services(const GameRootLink& link) {
+RoyalPassServices Services(const GameRootLink& link, const PlayedBoard& board) {
   RoyalPassServices s;
   s.utcNow = [] { return QVDate::ToUnixTime(QVDate::UtcNow()); };
   s.servicesReady = [] { return QVServices::isReady(); };
@@ -182,7 +182,7 @@ RoyalPassServices Services(const GameRootLink& link) {
   s.analytics = &SendSeasonAnalytics;
   s.onPurchaseSeasonPass = [] { AttributionEvents::OnPurchaseSeasonPass(); };
   s.onCompleteSeason = [] { AttributionEvents::OnCompleteSeason(); };
-  s.campDragonPower = [link] { return CampDragonPower(link); };
+  s.campDragonPower = [link, board] { return CampDragonPower(link, board); };
   // The season's intro: on the map or in a level or home area, no dialog showing, no cinematic
   // running and not queued already.
   s.canQueueIntro = [] {
@@ -261,9 +261,9 @@ RoyalPassServices Services(const GameRootLink& link) {
   };
   // In the camp one orb of the objects at the centre of the screen; elsewhere the orb, labelled as a
   // pack, joins the camp's bring-home rewards.
-  s.grantCampObjects = [](const std::string& definition, std::int32_t amount, const std::string& seasonId) {
+  s.grantCampObjects = [board](const std::string& definition, std::int32_t amount, const std::string& seasonId) {
     if (amount <= 0 || !MatchObjectDefinition::Definitions.Find(definition)) return false;
-    const BoardSite& site = GameBoardContext::CurrentSite();
+    const BoardSite site = board.Site();
     LootOrb* orb = LootOrb::Create(site, std::vector<std::string>(static_cast<std::size_t>(amount), definition),
                                    ItemSource::FromRoyalPass(seasonId), LootOrbSourceID::RoyalPass);
     DrawnObject* object = orb ? orb->Object() : nullptr;
@@ -292,7 +292,7 @@ RoyalPassServices Services(const GameRootLink& link) {
   return s;
 }
 
-SeasonBeaconServices BeaconServices(const GameRootLink& link) {
+SeasonBeaconServices BeaconServices(const GameRootLink& link, const PlayedBoard& board) {
   SeasonBeaconServices b;
   b.isPlayerInTest = [] { return BeaconMissionManager::RoyalPassDataProvider().IsInTest(); };
   b.beaconLevel = [] { return BeaconMissionManager::Instance().GetProgress(FeatureBeaconType::Season).Level; };
@@ -311,7 +311,7 @@ SeasonBeaconServices BeaconServices(const GameRootLink& link) {
     const BeaconMission* mission = BeaconMissionManager::Instance().GetMission(FeatureBeaconType::Season);
     return mission && BeaconMissionRules::Completed(*mission);
   };
-  b.campDragonPower = [link] { return CampDragonPower(link); };
+  b.campDragonPower = [link, board] { return CampDragonPower(link, board); };
   b.load = [] {
     return QVSaveLoad::TryLoad<SaveData_RoyalPassBeaconProgress>(SaveData_RoyalPassBeaconProgress::ID).record;
   };
@@ -484,7 +484,10 @@ void InstallStoreGrant() {
 
 void Start(GameRoot& root) {
   const GameRootLink link = root.Link();
-  if (!RoyalPassManager::IsSetUp()) RoyalPassManager::Setup(Services(link), BeaconServices(link), &SeasonEggContent);
+  // The season reads the dragon power of, and makes its camp objects on, the root's board.
+  const PlayedBoard& board = root.Context().BoardInPlay();
+  if (!RoyalPassManager::IsSetUp())
+    RoyalPassManager::Setup(Services(link, board), BeaconServices(link, board), &SeasonEggContent);
   BeaconMissionManager::SetSeasonReadinessTest([] { return SeasonBeaconManager::IsReadyToUpgrade(0); });
   InstallAnswers();
   GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
@@ -563,7 +566,7 @@ void RoyalPassFeature::Install(GameContext& context) {
   };
 }
 
-void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
+void RoyalPassFeature::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
   RoyalPassUI ui;
   ui.syncedNow = [] {
     const double delta = QVServices::HasTimerService() ? QVServices::GetTimerService().RemoteLocalTimeDelta() : 0.0;
@@ -668,7 +671,7 @@ void RoyalPassFeature::RegisterTemplates(platform::Engine& engine) {
     (void)GlobalsSceneUtils::WaitThenDo(static_cast<float>(seconds), std::move(step), GlobalsSceneUtils::AbortIfSceneChanges::Yes);
   };
   RoyalPassScreens::RegisterTemplates(engine, ui);
-  RegisterSeasonBeaconTemplates(engine);
+  RegisterSeasonBeaconTemplates(engine, std::move(board));
   // The map's HUD refreshes the season button when it starts; the services others installed stay.
   WorldMapServices map = WorldMapManager::Services();
   map.refreshSeasonPassHud = [] { Component_UGUI_SeasonPassHUD::Refresh(); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/PlayedBoard.h"
+
 namespace platform {
 class Engine;
 }
@@ -17,8 +19,9 @@ class RoyalPassFeature {
  public:
   static void Install(GameContext& context);
   // The season's screens with the game's services, the season button's refresh on the world map's
-  // HUD, and the currency bars' gold-pass tags it refreshes.
-  static void RegisterTemplates(platform::Engine& engine);
+  // HUD, and the currency bars' gold-pass tags it refreshes; the beacon's task rows count and hand in
+  // objects of the board given.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
 };
 
 }  // namespace ashvale

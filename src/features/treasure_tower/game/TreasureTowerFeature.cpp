@@ -52,7 +52,7 @@
 #include "features/treasure_tower/TreasureTowerManager.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
-#include "game/GameBoardContext.h"
+#include "game/PlayedBoard.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
 #include "game/GameRoot.h"
@@ -87,7 +87,8 @@ Logger& Log() { return Logger::Factory::Create("ashvale.TreasureTowerManager"); 
 // holds on the game's behalf.
 class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTowerProgress {
  public:
-  explicit GameTreasureTower(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {}
+  explicit GameTreasureTower(GameRoot& root)
+      : m_link(root.Link()), m_board(root.Context().BoardInPlay()), m_manager(Services()) {}
   ~GameTreasureTower() override {
     Unsubscribe();
     if (m_provider) BeaconMissionManager::DataProvider().RemoveProvider(*m_provider);
@@ -126,6 +127,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
   }
 
   TreasureTowerServices Services() {
+    const PlayedBoard board = m_board;
     TreasureTowerServices s;
     s.sheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
       return PrefabDB::GetAsset<ExcelTextDataObject>(name);
@@ -187,7 +189,7 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       }
       GameActionHandler::OnAction.AddListener(ActionListener());
     };
-    s.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+    s.campDragonPower = [board] { return DrawnObject::GetCampDragonPower(board.Context()); };
     s.canAfford = [](CurrencyID currency, std::int64_t amount) { return Currencies::CanAfford(currency, amount); };
     s.credit = [](CurrencyID currency, std::int64_t amount, EnumEconEarnType earnType) {
       (void)Currencies::Credit(currency, amount, earnType, nullptr);
@@ -291,16 +293,16 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       QVAnalyticsHelper::SendPurchaseLimitEvent(category, remaining, status);
     };
     s.inHomeCamp = [] { return Game::InHomeCampArea(); };
-    s.makeRewardObject = [](const std::string& name) -> std::optional<QVSyncObject> {
+    s.makeRewardObject = [board](const std::string& name) -> std::optional<QVSyncObject> {
       const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(name);
       if (!definition || !*definition) return std::nullopt;
-      RegisterObjectTemplatesOffTheCamp();
+      RegisterObjectTemplatesOffTheCamp(board);
       std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(
-          GameBoardContext::CurrentSite(), *definition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
+          board.Site(), *definition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
       if (!record) return std::nullopt;
       return record->Export();
     };
-    s.buildingRewardOf = [link = m_link](const std::string& name) {
+    s.buildingRewardOf = [link = m_link, board](const std::string& name) {
       TreasureTowerServices::BuildingReward building;
       GameRoot* game = link.Get();
       const ShopV2_BuildingItemData* data = game && game->ShopV2Manager() ? game->ShopV2Manager()->GetBuildItemData(name) : nullptr;
@@ -309,9 +311,9 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
       if (!data->ItemDefinition || data->ItemDefinition->BuildSitePrefabName.empty() ||
           !MatchObjectDefinition::Definitions.ContainsKey(data->ItemDefinition->BuildSitePrefabName))
         return building;
-      RegisterObjectTemplatesOffTheCamp();
+      RegisterObjectTemplatesOffTheCamp(board);
       std::optional<SaveData_DrawnObject> site = DrawnObject::Create_SaveData_BuildSite(
-          GameBoardContext::CurrentSite(), data->ItemDefinition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
+          board.Site(), data->ItemDefinition, ItemSource::Custom(ItemSource::CustomSourceTreasureTower));
       if (site) building.site = site->Export();
       return building;
     };
@@ -413,13 +415,14 @@ class GameTreasureTower final : public ITreasureTowerManager, public ITreasureTo
 
   // Off the camp (in the tower) reward objects are made for their records only, from the templates
   // a level registers.
-  static void RegisterObjectTemplatesOffTheCamp() {
+  static void RegisterObjectTemplatesOffTheCamp(const PlayedBoard& board) {
     platform::Engine* engine = platform::Engine::Current();
-    if (engine && !Game::InAHomeArea())
-      LevelSceneTemplates::RegisterObjectTemplates(*engine, GameBoardContext::CurrentSite().Context());
+    if (engine && !Game::InAHomeArea()) LevelSceneTemplates::RegisterObjectTemplates(*engine, board.Site().Context());
   }
 
   GameRootLink m_link;
+  // The board whose dragon power the tower reads and where its reward records are made.
+  PlayedBoard m_board;
   IBeaconDataProvider* m_provider = nullptr;
   platform::Handle<platform::GameObject> m_eventSystem;
   TreasureTowerManager m_manager;

@@ -257,7 +257,7 @@ class SeasonBeaconScreenTest : public ::testing::Test {
     events.localise = [](std::string_view term) { return std::string(term); };
     *ownEventBeaconServices = std::move(events);
     missions->GetProgress(FeatureBeaconType::Season).MissionProgressInLevel = 0;
-    RegisterSeasonBeaconUpgradeTemplates(engine);
+    RegisterSeasonBeaconUpgradeTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     GameActionHandler::OnAction.RemoveAllListeners();
@@ -527,7 +527,7 @@ class SeasonBeaconTutorialTest : public SeasonBeaconScreenTest {
       tips.emplace_back(tip);
       return true;
     };
-    RegisterSeasonBeaconTemplates(engine);
+    RegisterSeasonBeaconTemplates(engine, PlayedBoard());
   }
   void TearDown() override {
     MatchObjectDefinition::Definitions.Remove(SeasonBeacon::k_templateName);
