@@ -58,7 +58,9 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/effects/FloatingText.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/PopupFactory.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
+#include "game/hud/InLevelInfoDialogs.h"
 #include "game/offers/Modal_TimedBonus.h"
 #include "game/shop/ShopMenu_ItemDefinition.h"
 #include "platform/engine/Engine.h"
@@ -120,6 +122,19 @@ void GameBoardHooks::Install(GameRoot& root) {
   root.Context().Input().UseBoard(root.Context().BoardInPlay());
   WindLoot::Hooks().board = root.Context().BoardInPlay();
   Component_NGUI_BuildMenu::UseBoard(root.Context().BoardInPlay());
+  // The menu's rows, the chalice dialog and the factory reach the root's managers while it lives.
+  Component_NGUI_BuildMenu::UseLevels([link]() -> LevelDataManager* {
+    GameRoot* game = link.Get();
+    return game ? &game->Context().Levels() : nullptr;
+  });
+  Component_UGUI_ModalEnergyInfo::UseWallet([link]() -> Currencies* {
+    GameRoot* game = link.Get();
+    return game ? &game->Context().Wallet() : nullptr;
+  });
+  PopupFactory::UsePopups([link]() -> const PopupQueue* {
+    GameRoot* game = link.Get();
+    return game ? &game->Context().Popups() : nullptr;
+  });
   GlobalsSceneHooks hooks;
   // Templates are created through the named-asset lookup (bundles first, then the engine's own).
   hooks.instantiatePrefab = [](std::string_view name, platform::Transform* parent, PrefabCacheUse cache) {

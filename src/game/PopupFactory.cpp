@@ -29,6 +29,16 @@ Logger& FactoryLog() {
   return s_log;
 }
 
+std::function<const PopupQueue*()>& BoundPopups() {
+  static std::function<const PopupQueue*()> s_popups;
+  return s_popups;
+}
+
+const UIGameHooks& GameHooks() {
+  const PopupQueue* popups = BoundPopups() ? BoundPopups()() : nullptr;
+  return popups ? popups->GameHooks() : UIGameHooks::Of(nullptr);
+}
+
 PopupFactory::ChallengeLevelFinder& ChallengeFinder() {
   static PopupFactory::ChallengeLevelFinder s_finder;
   return s_finder;
@@ -40,7 +50,7 @@ std::optional<PopupFactory::ChallengeLevel> CurrentChallengeLevel() {
 }
 
 std::string CurrentLevelId() {
-  return PopupQueue::Current().GameHooks().CurrentLevelId();
+  return GameHooks().CurrentLevelId();
 }
 
 float ChallengeSecondsLeft() {
@@ -103,6 +113,8 @@ void PopupFactory::ShowGenericPurchaseFailed(bool closeWithExternalTap, PopupAdd
   ShowNotice("Script/Dialog_Purchase_Fail_Title", "Script/Dialog_Purchase_Fail_Body", closeWithExternalTap, mode);
 }
 
+void PopupFactory::UsePopups(std::function<const PopupQueue*()> popups) { BoundPopups() = std::move(popups); }
+
 void PopupFactory::ShowConfirmPurchasePopup(std::string headerText, std::string bodyText, CurrencyID currencyType,
                                             std::int32_t cost, std::function<void()> eventPlayerConfirmed,
                                             std::function<void()> eventCancelled,
@@ -111,7 +123,7 @@ void PopupFactory::ShowConfirmPurchasePopup(std::string headerText, std::string 
                                             std::shared_ptr<const MatchObjectDefinition> focalObject,
                                             bool showSpinningRaysForFocalObject) {
   // As the preset does: gems are not offered while purchases are barred.
-  if (currencyType == CurrencyID::Premium && !PopupQueue::Current().GameHooks().CanMakePurchase()) {
+  if (currencyType == CurrencyID::Premium && !GameHooks().CanMakePurchase()) {
     PopupManager::Show(ModalDialogDefinition::Presets::NoPurchaseModeNotice(), PopupAdditionMode::STACK);
     return;
   }

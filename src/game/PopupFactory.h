@@ -12,6 +12,7 @@
 namespace ashvale {
 
 class MatchObjectDefinition;
+class PopupQueue;
 class SaveData_DragonMissionInstance;
 
 // The dragon-mission screens as the factory opens them: the component on each template's object
@@ -49,6 +50,9 @@ class PopupFactory {
   // controller exists; none otherwise (and without a finder).
   using ChallengeLevelFinder = std::function<std::optional<ChallengeLevel>()>;
   static void SetChallengeLevelFinder(ChallengeLevelFinder finder);
+  // Installed by the game root: the popup queue whose game hooks tell the current level and whether
+  // purchases are allowed (none bound: the hooks' defaults).
+  static void UsePopups(std::function<const PopupQueue*()> popups);
 
   static void LogAdhoc(const std::string& message);
   static void LogInfo(const std::string& message);

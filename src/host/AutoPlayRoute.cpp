@@ -148,7 +148,10 @@ std::string AutoPlayRoute::ReasonLeft(const std::string& levelId) const {
   return at == m_leftOrder.end() ? std::string() : m_reasons[static_cast<std::size_t>(at - m_leftOrder.begin())];
 }
 
-std::optional<std::string> AutoPlayRoute::Choose(const std::vector<Place>& places) const {
+std::optional<std::string> AutoPlayRoute::Choose(const std::vector<Place>& offered) const {
+  std::vector<Place> places;
+  for (const Place& place : offered)
+    if (!place.finished) places.push_back(place);
   for (const Place& place : places)
     if (!place.camp && !place.won && place.affordable && !WasLeft(place.levelId)) return place.levelId;
   for (const Place& place : places)

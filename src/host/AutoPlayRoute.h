@@ -11,7 +11,7 @@ namespace ashvale::host {
 // left unfinished. The memory outlives the run (a small file in the data folder), so that a later
 // run does not go back first to a level the run before gave up on: a level never left (and not won
 // yet) comes first, then the camp, then the places left and the won levels in turns: the levels, the
-// camp and the live event take turns, the kind played longest ago first, and of that kind the place
+// camp and the live event (its goals done, tiers left to earn) take turns, the kind played longest ago first, and of that kind the place
 // played longest ago. Main thread only.
 class AutoPlayRoute {
  public:
@@ -22,6 +22,8 @@ class AutoPlayRoute {
     bool affordable = true;  // its entry cost can be paid now
     bool camp = false;
     bool event = false;  // the live event's level
+    // The live event has nothing more to give (its top tier paid, or it has ended): never entered.
+    bool finished = false;
   };
 
   // The memory file; none: nothing is remembered across runs.
@@ -41,8 +43,7 @@ class AutoPlayRoute {
   // The level was won: it is no longer a place left.
   void Won(const std::string& levelId);
 
-  // The live event was played to its end (its goals done or its top tier paid): it is not entered
-  // again.
+  // The live event was played to its end (its top tier paid): remembered across runs.
   void Finished(const std::string& eventId);
   bool IsFinished(const std::string& eventId) const;
 
@@ -59,7 +60,8 @@ class AutoPlayRoute {
   std::string ReasonLeft(const std::string& levelId) const;
   const std::vector<std::string>& PlacesLeft() const { return m_leftOrder; }
 
-  // The place to enter, of those offered (in the order the player would take them): the first
+  // The place to enter, of those offered (in the order the player would take them; a finished event
+  // is passed over): the first
   // affordable level (or the live event) neither won nor left; else the camp when it was never left;
   // else, of the affordable places left and the won levels, the kind (the levels, the camp, the live
   // event) whose last turn is the oldest, and of that kind the place played longest ago (one never

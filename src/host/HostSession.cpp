@@ -24,6 +24,7 @@
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/AutoMergeUtility.h"
+#include "game/CameraManager.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/Game.h"
@@ -180,6 +181,18 @@ const DialogAnswer* FreeAnswerOf(IModalDialog& dialog) {
 
 bool ChainDone(const LevelData::GoalList* chain) {
   return !chain || LevelData::CountCompleteGoalsInList(chain) >= static_cast<std::int32_t>(chain->size());
+}
+
+// The event level's goal chains are all done.
+bool EventGoalsDone(const LevelData& data) {
+  return data.HasAnyGoalChains() && ChainDone(data.GoalChainA()) && ChainDone(data.GoalChainB()) &&
+         ChainDone(data.GoalChainC());
+}
+
+// The event's points have reached its top tier.
+bool EventTopTierReached(const QVEventDefinition& event) {
+  const auto progress = event.GetEventProgress(QVEventManager::GetCurrentEventCurrency());
+  return progress && event.GetMaxLevel() > 0 && progress->level >= event.GetMaxLevel();
 }
 
 std::string Seconds(double seconds) {
@@ -425,6 +438,7 @@ void HostSession::OnLevelPlaying(Level& level) {
   if (m_autoPlay) m_route.Entered(m_levelId);
   m_leaving = false;
   m_visitStartedAt = m_progressAt;
+  m_eventGoalsDoneAtStart = level.Data() && level.Data()->IsEventLevel() && EventGoalsDone(*level.Data());
   m_goalsDone.clear();
   m_featuresUsedThisVisit.clear();
   m_campOffersMore = false;
@@ -468,7 +482,7 @@ std::optional<std::string> HostSession::LiveEventToPlay() const {
       event->GetEventState() != QVEventDefinition::EventState::Live || !QVEventManager::AreEventsUnlockedForPlayer())
     return std::nullopt;
   const std::string eventId = QVEventManager::GetEventID(event.get());
-  if (m_route.IsFinished(eventId) || eventId == m_eventClosedToThePlayer) return std::nullopt;
+  if (eventId == m_eventClosedToThePlayer) return std::nullopt;
   const std::optional<std::string> level = QVEventManager::GetCurrentEventLevelID();
   if (!level || level->empty() || *level == Level::k_homeLevelId) return std::nullopt;
   if (!WorldMap_UIEventHandler::TryGetInstance()) return std::nullopt;
@@ -576,7 +590,16 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   // The live event, while it is on and not played to its end, comes before the map's levels.
   const std::optional<std::string> event =
       m_eventDialogMissedOn.Get() == &map ? std::nullopt : LiveEventToPlay();
-  if (event) places.insert(places.begin(), AutoPlayRoute::Place{*event, false, true, false, true});
+  if (event) {
+    // Its goals done, it takes its turn beside the won levels while tiers are left to earn; once
+    // its top tier is reached it is not entered again.
+    const LevelData* data = LevelDataManager::Item(*event);
+    const auto& current = QVEventManager::GetCurrentEvent();
+    const bool topTier = current && EventTopTierReached(*current);
+    if (topTier) m_route.Finished(QVEventManager::GetEventID(current.get()));
+    places.insert(places.begin(),
+                  AutoPlayRoute::Place{*event, data && EventGoalsDone(*data), true, false, true, topTier});
+  }
   const std::optional<std::string> choice = m_route.Choose(places);
   if (!choice) {
     Say(places.empty() ? "on the world map, no level is unlocked"
@@ -628,17 +651,31 @@ int HostSession::DragTheMapToward(platform::Vector2 point) {
   const auto clear = [engine](platform::Vector2 at) {
     return platform::UIDump::ReachOfPoint(*engine, at, true).status == platform::UIDump::Reach::Status::Reached;
   };
-  // Where the place is brought: of the points across the screen at its height (the map pans
-  // sideways), then across the middle, the one nearest the centre with no interface on top.
+  // Where the place is brought: at its height (the map pans sideways), then across the middle, into
+  // the run of points with no interface on top nearest the centre, scanned finely enough to find a
+  // narrow gap between two buttons; a narrow run is aimed at its middle, a wide one as near the
+  // centre as a margin from its ends allows.
   std::optional<platform::Vector2> target;
   const float height = std::clamp(point.y, screen.y + 0.05f * screen.height, screen.y + 0.95f * screen.height);
+  constexpr int kScanSteps = 90;  // from 5% to 95% of the width
+  const float step = 0.9f * screen.width / kScanSteps;
+  const float inset = 0.1f * screen.width;
   for (const float y : {height, centre.y}) {
-    for (const float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f, 0.1f, 0.9f}) {
-      const platform::Vector2 at{screen.x + screen.width * x, y};
-      if (clear(at)) {
-        target = at;
-        break;
+    float bestDistance = 0.0f;
+    std::optional<float> runFrom;
+    for (int i = 0; i <= kScanSteps + 1; ++i) {
+      const float x = screen.x + 0.05f * screen.width + step * static_cast<float>(i);
+      const bool open = i <= kScanSteps && clear({x, y});
+      if (open && !runFrom) runFrom = x;
+      if (open || !runFrom) continue;
+      const float runTo = x - step;
+      const float half = (runTo - *runFrom) * 0.5f;
+      const float aim = std::clamp(centre.x, *runFrom + std::min(half, inset), runTo - std::min(half, inset));
+      if (!target || std::fabs(aim - centre.x) < bestDistance) {
+        target = platform::Vector2{aim, y};
+        bestDistance = std::fabs(aim - centre.x);
       }
+      runFrom.reset();
     }
     if (target) break;
   }
@@ -648,20 +685,33 @@ int HostSession::DragTheMapToward(platform::Vector2 point) {
   platform::Vector2 move = way;
   move.x = std::clamp(move.x, -0.8f * screen.width, 0.8f * screen.width);
   move.y = std::clamp(move.y, -0.8f * screen.height, 0.8f * screen.height);
+  // The map moves only once the finger has gone the camera's drag threshold from where it pressed:
+  // the finger first goes that far (and a margin) back against the sweep, so that the whole sweep
+  // moves the map, however short.
+  const float dpi = engine->application().screenDpi > 0.0f ? engine->application().screenDpi : 160.0f;
+  const float slack = (CameraManager::k_dragScreenThresholdInches + 0.1f) * dpi;
   // It starts and ends where no interface takes the finger: a sweep across the middle of the screen,
   // shorter or off the middle line where the interface is in the way.
   std::optional<platform::Vector2> start;
+  platform::Vector2 back;
   for (const float length : {1.0f, 0.75f, 0.5f, 0.25f}) {
     for (const float across : {0.0f, -0.1f, 0.1f, -0.2f, 0.2f, -0.3f, 0.3f}) {
       const platform::Vector2 sweep{move.x * length, move.y * length};
+      const float sweepLength = std::sqrt(sweep.x * sweep.x + sweep.y * sweep.y);
+      const platform::Vector2 against = sweepLength > 0.0f
+                                            ? platform::Vector2{-sweep.x / sweepLength * slack, -sweep.y / sweepLength * slack}
+                                            : platform::Vector2{0.0f, 0.0f};
       // Off the middle line across the sweep's direction (sideways for an upward sweep).
       const platform::Vector2 side = std::fabs(sweep.x) >= std::fabs(sweep.y)
                                          ? platform::Vector2{0.0f, across * screen.height}
                                          : platform::Vector2{across * screen.width, 0.0f};
-      const platform::Vector2 from{centre.x - sweep.x * 0.5f + side.x, centre.y - sweep.y * 0.5f + side.y};
-      const platform::Vector2 to{from.x + sweep.x, from.y + sweep.y};
-      if (clear(from) && clear(to)) {
+      const platform::Vector2 from{centre.x - sweep.x * 0.5f + side.x - against.x * 0.5f,
+                                   centre.y - sweep.y * 0.5f + side.y - against.y * 0.5f};
+      const platform::Vector2 turn{from.x + against.x, from.y + against.y};
+      const platform::Vector2 to{turn.x + sweep.x, turn.y + sweep.y};
+      if (clear(from) && clear(turn) && clear(to)) {
         start = from;
+        back = against;
         move = sweep;
         break;
       }
@@ -677,12 +727,15 @@ int HostSession::DragTheMapToward(platform::Vector2 point) {
   constexpr int kSweepFrames = 6;
   constexpr int kHoldFrames = 5;
   input.PressAt(kSessionFinger, *start);
+  // Back past the threshold (the camera starts its drag there), then the sweep.
+  const platform::Vector2 turn{start->x + back.x, start->y + back.y};
+  input.MoveTo(kSessionFinger, turn);
   for (int i = 1; i <= kSweepFrames; ++i) {
     const float part = static_cast<float>(i) / kSweepFrames;
-    input.MoveTo(kSessionFinger, {start->x + move.x * part, start->y + move.y * part});
+    input.MoveTo(kSessionFinger, {turn.x + move.x * part, turn.y + move.y * part});
   }
   if (!fling)
-    for (int i = 0; i < kHoldFrames; ++i) input.MoveTo(kSessionFinger, {start->x + move.x, start->y + move.y});
+    for (int i = 0; i < kHoldFrames; ++i) input.MoveTo(kSessionFinger, {turn.x + move.x, turn.y + move.y});
   input.Release(kSessionFinger);
   return fling ? kMapGlideFrames : kMapDragFrames;
 }
@@ -756,21 +809,18 @@ std::int64_t HostSession::GoalMark(const Level& level) {
   return mark;
 }
 
-std::string HostSession::EventLevelFinished(const Level& level) {
+std::string HostSession::EventLevelFinished(const Level& level, bool goalsDoneAtStart) {
   const LevelData* data = level.Data();
   if (!data || !data->IsEventLevel()) return {};
   const auto& event = QVEventManager::GetCurrentEvent();
   const std::optional<std::string> eventLevel = QVEventManager::GetCurrentEventLevelID();
   if (!event || !eventLevel || *eventLevel != level.ID()) return {};
-  if (data->HasAnyGoalChains() && ChainDone(data->GoalChainA()) && ChainDone(data->GoalChainB()) &&
-      ChainDone(data->GoalChainC()))
-    return "its goals are done";
   // The top tier counts once its reward has been handed out (its dialog read and closed).
   const Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance();
-  const auto progress = event->GetEventProgress(QVEventManager::GetCurrentEventCurrency());
-  if (progress && event->GetMaxLevel() > 0 && progress->level >= event->GetMaxLevel() &&
-      !(bar && bar->RewardDialogOpen()) && !ModalDialogCounter::AreAnyPopupsShowing())
+  if (EventTopTierReached(*event) && !(bar && bar->RewardDialogOpen()) && !ModalDialogCounter::AreAnyPopupsShowing())
     return "its top tier is reached";
+  // Goals done in this visit end it; a visit that began with them done plays on for the points.
+  if (!goalsDoneAtStart && EventGoalsDone(*data)) return "its goals are done";
   return {};
 }
 
@@ -889,7 +939,10 @@ void HostSession::WatchProgress(const Level& level) {
       StartLeaving(level, "the visit is over after " + Seconds(kCampVisitSeconds) + " of play");
     return;
   }
-  if (const std::string finished = EventLevelFinished(level); !finished.empty()) return StartLeaving(level, finished);
+  if (const std::string finished = EventLevelFinished(level, m_eventGoalsDoneAtStart); !finished.empty())
+    return StartLeaving(level, finished);
+  if (m_eventGoalsDoneAtStart && now - m_visitStartedAt >= kEventPointsVisitSeconds)
+    return StartLeaving(level, "played for the event's points for " + Seconds(kEventPointsVisitSeconds));
   if (now - m_progressAt >= kNoProgressSeconds)
     return StartLeaving(level, "no merge and no goal step for " + Seconds(kNoProgressSeconds) + " of play");
   // Merges that lead nowhere: no goal moves on however long the level is played.
@@ -1090,7 +1143,8 @@ void HostSession::VisitEnded() {
   if (event && eventLevel && *eventLevel == visit.levelId &&
       (m_leaveReason == "its goals are done" || m_leaveReason == "its top tier is reached")) {
     visit.outcome = Visit::Outcome::Finished;
-    m_route.Finished(QVEventManager::GetEventID(event.get()));
+    // Tiers left to earn: the event takes its turns again, like a won level.
+    if (m_leaveReason == "its top tier is reached") m_route.Finished(QVEventManager::GetEventID(event.get()));
     m_route.Won(visit.levelId);
     Say("left " + visit.levelId + ", finished: " + m_leaveReason);
     return;

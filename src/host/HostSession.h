@@ -38,11 +38,12 @@ namespace ashvale::host {
 // player does, by a tap on the dialog's own button: see AnswerTheDialog), starts the auto-play in
 // every level it plays, and taps the win screen when the win sequence waits for that tap, so a won level goes back
 // to the map. Its choice on the map (AutoPlayRoute): the live event once the first level has been
-// won, while it is Live, open and not finished; else the highest open level it can pay for that is
+// won, while it is Live, open and its top tier not reached (once its goals are done it takes its
+// turn with the others); else the highest open level it can pay for that is
 // neither won nor left; else the camp; else the levels, the camp and the event take turns, the
 // place played longest ago of the kind whose turn is the oldest. A level in which no
 // merge and no goal step has happened for kNoProgressSeconds, the camp after kCampVisitSeconds,
-// and the event level once its goals are done or its top tier is paid, are left by the HUD's exit
+// and the event level once its goals are done in the visit or its top tier is paid, are left by the HUD's exit
 // button (and the level options' world button); so is a level whose goals have not moved for
 // kNoGoalStepSeconds however much it merges as a player leaves them; the level's save is kept,
 // and the places left are remembered across runs in the data folder (kRouteFileName).
@@ -67,6 +68,9 @@ class HostSession {
   static constexpr double kNoGoalStepSeconds = 240.0;
   // Seconds of a visit to the camp, after which the auto-play goes back to the map.
   static constexpr double kCampVisitSeconds = 120.0;
+  // Seconds of a visit to the event level begun with its goals done (played for the event's points),
+  // after which the auto-play goes back to the map and the other places have their turns.
+  static constexpr double kEventPointsVisitSeconds = 120.0;
   // Seconds a dialog that holds the level stays on screen before the auto-play taps it away.
   static constexpr double kDialogReadSeconds = 5.0;
   // Seconds of a camp visit before its first errand (the camp's entry dialogs are read first), and
@@ -128,8 +132,9 @@ class HostSession {
   // While the auto-play plays the level: whether it has stopped making progress, is done with the
   // camp, or has finished the event level; if so the leaving starts.
   void WatchProgress(const Level& level);
-  // Why the event level is finished (its goals done, its top tier reached); empty while it is not.
-  static std::string EventLevelFinished(const Level& level);
+  // Why the event level's visit is over (its top tier reached, or its goals done in this visit:
+  // one that began with them done plays on for the event's points); empty while it is not.
+  static std::string EventLevelFinished(const Level& level, bool goalsDoneAtStart);
   // The goal steps so far (each goal's count and its completion): a change is a goal step.
   static std::int64_t GoalMark(const Level& level);
   void StartLeaving(const Level& level, const std::string& reason);
@@ -262,6 +267,8 @@ class HostSession {
   float m_lastAutoSaveElapsed = 0.0f;
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   bool m_enteredEvent = false;
+  // The event level's goals were all done when the visit began.
+  bool m_eventGoalsDoneAtStart = false;
   // The live event whose dialog does not let the player in (a den competition, no den): not chosen
   // again in the run.
   std::string m_eventClosedToThePlayer;

@@ -200,6 +200,7 @@ class BuildMenuPurchaseTest : public LevelFlowFixture {
     item->ObjectDef = nest;
     platform::GameObject* object = engine.CreateGameObject("Row");
     row = object->AddComponent<Component_NGUI_BuildMenu_Scroll_Item>();
+    row->UseLevels(&LevelDataManager::Current());
     row->SetInfo(item);
   }
   void TearDown() override {

@@ -25,6 +25,7 @@
 #include "support/OwnSlot.h"
 #include "support/TermsForTests.h"
 #include "support/ShopWindowDouble.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
 #include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
@@ -71,8 +72,10 @@ class PopupFactoryTest : public ::testing::Test {
     engine.RegisterTemplate(PopupFactory::kDragonMissionsPrefab,
                             [](platform::GameObject& root) { root.AddComponent<RecordingHub>(); });
     AnalyticsRecorder::Clear();
+    PopupFactory::UsePopups([] { return &PopupQueue::Current(); });
   }
   ~PopupFactoryTest() override {
+    PopupFactory::UsePopups({});
     dialogs.reset();
     UiAnalytics::SetSender(nullptr);
     AnalyticsRecorder::Clear();

@@ -25,9 +25,10 @@ Place Level(std::string id, bool won = false, bool affordable = true) {
 Place Camp(bool affordable = true) {
   return Place{"Level_Home", false, affordable, true};
 }
-// The live event's level, as the map's choice offers it ahead of the map's places.
-Place Event(std::string id = "Level_Event") {
-  return Place{std::move(id), false, true, false, true};
+// The live event's level, as the map's choice offers it ahead of the map's places: its goals done
+// or not, and finished once its top tier is paid or it has ended.
+Place Event(std::string id = "Level_Event", bool goalsDone = false, bool finished = false) {
+  return Place{std::move(id), goalsDone, true, false, true, finished};
 }
 
 TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenTheKindAndPlacePlayedLongestAgo) {
@@ -88,6 +89,32 @@ TEST(AutoPlayRoute, ChoosesAFreshLevelFirstThenTheCampThenTheKindAndPlacePlayedL
        {Event(), Level("B", true), Camp()}, "B"},
       {"a live event not played yet comes before the turns", {"Level_Home", "Level_Event"},
        {Event("Level_Event_2"), Level("B", true), Camp()}, "Level_Event_2"},
+      // Its goals done with tiers left to earn, the event is played again in its turn for its points.
+      {"the event's goals done: not first while a level is fresh", {}, {Event("Level_Event", true), Level("B"), Camp()},
+       "B"},
+      {"the event's goals done: its turn once the levels and the camp had theirs since",
+       {"Level_Home"},
+       {Event("Level_Event", true), Level("B", true), Camp()},
+       "Level_Event",
+       {"Level_Event", "B"}},
+      {"the event's goals done: a level once the event had its turn",
+       {"Level_Home"},
+       {Event("Level_Event", true), Level("B", true), Camp()},
+       "B",
+       {"B", "Level_Event"}},
+      {"the event's goals done, never entered: its turn first of the kinds played",
+       {"Level_Home"},
+       {Event("Level_Event", true), Level("B", true), Camp()},
+       "Level_Event",
+       {"B"}},
+      // Its top tier paid (or the event over), it is never entered again.
+      {"the event finished, never played: a fresh level", {}, {Event("Level_Event", false, true), Level("B")}, "B"},
+      {"the event finished, its turn due: the levels and the camp go on",
+       {"Level_Event", "Level_Home", "B"},
+       {Event("Level_Event", true, true), Level("B", true), Camp()},
+       "Level_Home"},
+      {"the event finished and nothing else offered", {"Level_Event"}, {Event("Level_Event", true, true)},
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

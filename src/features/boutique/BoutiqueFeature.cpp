@@ -18,6 +18,7 @@
 #include "game/GamePlace.h"
 #include "game/GameRoot.h"
 #include "game/experiments/QVExperimentState.h"
+#include "game/shop/ShopSaveManager.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -110,6 +111,8 @@ BoutiqueServices ManagerServices(platform::Engine* engine) {
         bundles, nullptr, [done](const AssetBundleMap&, const std::optional<std::string>& error) { done(error); },
         BundlePriority::Medium);
   };
+  // The shop records of the game context in use when the counts are reset.
+  s.shopLimitedItems = [] { return &ShopSaveManager::Current().ShopLimitedItems; };
   s.raiseEvent = [](SystemEventType type) {
     if (GameRoot* root = CurrentRoot()) root->SystemEventManager().RaiseEvent(type);
   };

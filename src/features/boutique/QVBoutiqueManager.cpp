@@ -11,7 +11,6 @@
 #include "features/liveevents/QVEventDefinition.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/shop/Component_NGUI_ShopMenu.h"
-#include "game/shop/ShopSaveManager.h"
 #include "game/shop/ShopV2Services.h"
 #include "net/Logger.h"
 #include "platform/engine/Sprite.h"
@@ -297,7 +296,9 @@ void QVBoutiqueManager::ResetPurchasedItems() {
   for (const auto& [tag, list] : ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag())
     for (const auto& item : list)
       if (item && !saveIds.contains(item->SaveID) && templates.contains(item->Prefab)) shared.insert(item->Prefab);
-  for (SaveData_ShopLimitedItem& record : ShopSaveManager::Current().ShopLimitedItems) {
+  std::vector<SaveData_ShopLimitedItem>* records = Slot().shopLimitedItems ? Slot().shopLimitedItems() : nullptr;
+  if (!records) return;
+  for (SaveData_ShopLimitedItem& record : *records) {
     const bool ours = record.m_saveId ? saveIds.contains(*record.m_saveId)
                                       : record.m_prefabId && templates.contains(*record.m_prefabId) &&
                                             !shared.contains(*record.m_prefabId);

@@ -25,6 +25,7 @@ namespace ashvale {
 class Logger;
 class ModalDialogDefinition;
 class SaveData_PlayerData;
+class SaveData_ShopLimitedItem;
 class ShopMenu_ItemDefinition;
 
 // What the boutique asks of the game. An unset entry answers as without that part: no config, the
@@ -44,6 +45,9 @@ struct BoutiqueServices {
   std::function<void(SystemEventType type)> raiseEvent;
   // Saves the player file (the boutique's part filled by its player-data hook).
   std::function<void()> savePlayerFile;
+  // The game's shop records of limited items, whose counts a new boutique resets; none: nothing is
+  // reset.
+  std::function<std::vector<SaveData_ShopLimitedItem>*()> shopLimitedItems;
   // Queues the promo dialog after the dialogs open now.
   std::function<void(std::shared_ptr<ModalDialogDefinition> definition)> showPromo;
 };

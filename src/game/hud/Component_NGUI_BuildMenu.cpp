@@ -226,6 +226,7 @@ void Component_NGUI_BuildMenu::AddAllMenuItems(platform::GameObject& grid) {
     platform::GameObject& object = template_pieces::ToolkitChild(grid, k_rowTemplate, 0.0f, 0.0f);
     object.SetName(item->SaveID);
     auto* row = object.AddComponent<Component_NGUI_BuildMenu_Scroll_Item>();
+    row->UseLevels(s_levels ? s_levels() : nullptr);
     auto* sprite = object.AddComponent<platform::UISprite>();
     sprite->SetDepth(kDepth + 1);
     sprite->SetDimensions(900, 160);
@@ -305,13 +306,30 @@ int Component_NGUI_BuildMenu::CoveredScreenHeight() {
 
 void Component_NGUI_BuildMenu_Scroll_Item::OnEnable() {
   RefreshInfo();
-  LevelDataManager::Current().OnHomeStarsChanged.Add(
+  if (!m_levels) return;
+  m_levels->OnHomeStarsChanged.Add(
       EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
+  m_subscribedLevels = m_levels;
 }
 
 void Component_NGUI_BuildMenu_Scroll_Item::OnDisable() {
-  LevelDataManager::Current().OnHomeStarsChanged.Remove(
+  if (!m_subscribedLevels) return;
+  m_subscribedLevels->OnHomeStarsChanged.Remove(
       EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
+  m_subscribedLevels = nullptr;
+}
+
+void Component_NGUI_BuildMenu_Scroll_Item::UseLevels(LevelDataManager* levels) {
+  if (levels == m_levels) return;
+  const bool subscribed = m_subscribedLevels != nullptr;
+  if (subscribed) OnDisable();
+  m_levels = levels;
+  if (subscribed || isActiveAndEnabled()) {
+    if (!m_levels) return;
+    m_levels->OnHomeStarsChanged.Add(
+        EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
+    m_subscribedLevels = m_levels;
+  }
 }
 
 void Component_NGUI_BuildMenu_Scroll_Item::SetInfo(BuildMenuItem definition) {

@@ -20,6 +20,8 @@ class UILabel;
 
 namespace ashvale {
 
+class LevelDataManager;
+
 using BuildMenuItem = std::shared_ptr<const BuildMenu_ItemDefinition>;
 using BuildCatalogue = std::vector<std::shared_ptr<BuildMenu_ItemDefinition>>;
 
@@ -64,6 +66,9 @@ class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
   // An enabled row redraws itself whenever the camp's stars change (an unlock may become ready).
   void OnEnable() override;
   void OnDisable() override;
+  // The level table whose star changes the row follows (none: it follows nothing); an enabled row
+  // moves its subscription to the new table.
+  void UseLevels(LevelDataManager* levels);
 
   void SetInfo(BuildMenuItem definition);
   void RefreshInfo();
@@ -83,6 +88,9 @@ class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
   void DrawBuildingIcon();
 
   bool _purchaseInProgress = false;
+  LevelDataManager* m_levels = nullptr;
+  // The table OnEnable subscribed to, so OnDisable leaves the same one.
+  LevelDataManager* m_subscribedLevels = nullptr;
 };
 
 // The build tab of the tabbed shop: the catalogue's buildings of the current area, sorted, and the
@@ -139,6 +147,9 @@ class Component_NGUI_BuildMenu {
   // game root binds its own).
   static void UseBoard(PlayedBoard board) { s_board = std::move(board); }
   static const PlayedBoard& BoardInPlay() { return s_board; }
+  // The level table the rows made from now on follow for star changes (bound by the game root;
+  // none: the rows follow nothing).
+  static void UseLevels(std::function<LevelDataManager*()> levels) { s_levels = std::move(levels); }
 
   static const std::vector<platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>>& MenuItems() { return NGUI_MenuItems; }
   static const std::vector<BuildMenuItem>& CandidateDefinitions() { return s_candidates; }
@@ -148,6 +159,7 @@ class Component_NGUI_BuildMenu {
   static inline std::vector<platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>> NGUI_MenuItems;
   static inline std::vector<BuildMenuItem> s_candidates;
   static inline PlayedBoard s_board;
+  static inline std::function<LevelDataManager*()> s_levels;
   static inline platform::Handle<platform::GameObject> s_container;
   static inline platform::Handle<platform::GameObject> s_grid;
 };

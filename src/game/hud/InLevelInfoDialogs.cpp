@@ -128,8 +128,8 @@ void Component_UGUI_ModalEnergyInfo::Update() {
   if (platform::TextLabel* countdown = EnergyCountdown.Get()) {
     if (full) {
       countdown->SetText(HudText("Script/Dialog_Energy_Full"));
-    } else if (Currencies::Current().NextEnergyTime) {
-      countdown->SetText(Currencies::Current().NextEnergyTime->GetDisplayStringOfCountdown(LeadingZeros::No, 2));
+    } else if (Wallet && Wallet->NextEnergyTime) {
+      countdown->SetText(Wallet->NextEnergyTime->GetDisplayStringOfCountdown(LeadingZeros::No, 2));
     }
   }
   if (platform::Button* refill = ButtonRefill.Get()) refill->SetInteractable(!full);
@@ -185,6 +185,7 @@ void RegisterCurrencyInfoDialogTemplates(platform::Engine& engine) {
     engine.RegisterTemplate(Component_NGUI_Button_Energy::kDialog, [](platform::GameObject& root) {
       root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 500.0f});
       auto* dialog = root.AddComponent<Component_UGUI_ModalEnergyInfo>();
+      dialog->Wallet = Component_UGUI_ModalEnergyInfo::BoundWallet();
       dialog->EnergyCount = EngineLabel(root, "EnergyCount", 0.0f, 100.0f);
       dialog->EnergyCountdown = EngineLabel(root, "EnergyCountdown", 0.0f, 30.0f);
       platform::GameObject& goldPass = EngineChild(root, "GoldPassObjects", 0.0f, 160.0f, 200.0f, 60.0f);

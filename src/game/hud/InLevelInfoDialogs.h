@@ -18,6 +18,8 @@ class Engine;
 
 namespace ashvale {
 
+class Currencies;
+
 // A currency's information dialog: the amount against its cap (a cap of 0 reads as an empty bar),
 // the gold-pass objects while the gold pass is on and, where the dialog has one, the line on how to
 // get more dust, refreshed once a second.
@@ -63,6 +65,12 @@ class Component_UGUI_ModalEnergyInfo final : public UGUI_ModalDialog {
   platform::Handle<platform::TextLabel> GoldenPassBuffPercentage;
   platform::Handle<platform::Button> ButtonRefill;
   std::vector<platform::Handle<platform::GameObject>> GoldPassObjects;
+  // The wallet whose next chalice the countdown shows (the one bound when the dialog was built).
+  Currencies* Wallet = nullptr;
+
+  // The wallet the dialogs built from now on count down from (bound by the game root).
+  static void UseWallet(std::function<Currencies*()> wallet) { s_wallet = std::move(wallet); }
+  static Currencies* BoundWallet() { return s_wallet ? s_wallet() : nullptr; }
 
   void Event_OkayClicked();
   void Event_RefillClicked();
@@ -70,6 +78,9 @@ class Component_UGUI_ModalEnergyInfo final : public UGUI_ModalDialog {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  static inline std::function<Currencies*()> s_wallet;
 };
 
 // The templates of the five currency dialogs ("ModalCoins_UGUI", "ModalStone_UGUI",

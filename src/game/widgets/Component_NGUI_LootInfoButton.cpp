@@ -14,9 +14,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
+#include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "ui/dialogs/PopupQueue.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -151,8 +151,10 @@ void Component_NGUI_LootInfoButton::ShowOddsTip() {
   platform::GameObject* made =
       MakeTooltip<Component_NGUI_OddsTooltip>(*this, Tooltip, Type, *tier, LootInfo::Skips::SingletonAndBlocked);
   m_tooltip = made ? made->GetComponent<Component_NGUI_OddsTooltip>() : nullptr;
-  // The tooltip reads the taps through the hooks of the popup queue in use.
-  if (Component_NGUI_OddsTooltip* tooltip = m_tooltip.Get()) tooltip->GameHooks = PopupQueue::Current().gameHooks;
+  // The tooltip reads the taps through the hooks of the dialog the button lives in.
+  const IModalDialog* dialog = gameObject().GetComponentInParent<IModalDialog>(platform::IncludeInactive::Yes);
+  if (Component_NGUI_OddsTooltip* tooltip = m_tooltip.Get(); tooltip && dialog)
+    tooltip->GameHooks = dialog->SharedGameHooks();
 }
 
 std::string Component_NGUI_LootInfoButton::GetVavuMysteryItemLootInfo() {

@@ -39,6 +39,7 @@ class IModalDialog {
   // a queue with none answers as UIGameHooks::None().
   void SetGameHooks(std::shared_ptr<const UIGameHooks> hooks) { m_gameHooks = std::move(hooks); }
   const UIGameHooks& GameHooks() const { return UIGameHooks::Of(m_gameHooks); }
+  const std::shared_ptr<const UIGameHooks>& SharedGameHooks() const { return m_gameHooks; }
 
  private:
   std::shared_ptr<const UIGameHooks> m_gameHooks;

@@ -141,6 +141,7 @@ class BoutiqueManagerTest : public ::testing::Test {
     };
     s.raiseEvent = [this](SystemEventType type) { m_events.push_back(type); };
     s.savePlayerFile = [this] { ++m_saves; };
+    s.shopLimitedItems = [this] { return &m_shopRecords->ShopLimitedItems; };
     s.showPromo = [this](std::shared_ptr<ModalDialogDefinition> definition) { m_promos.push_back(std::move(definition)); };
     m_boutique = std::make_unique<OwnBoutique>(std::move(s));
   }
