@@ -128,9 +128,13 @@ TEST(MissionErrandsHost, TheLongGameSendsADragonOnAMissionClaimsItWhenBackAndEnd
     EXPECT_FALSE(Has(log, "DragonMissions: the bonus reward on card ")) << log;
   }
 
-  // The missions' tip asked for the beacon's tap at every camp entry until the first send tapped
-  // it; the camp entries after that do without it.
-  EXPECT_TRUE(Has(first, "UI: tip shown Tip_DragonMissions_Unlocked")) << first;
+  // The missions' tip asked for the beacon's tap at the camp entries until the first send tapped
+  // it (the start of the send may open on the camp and tap the beacon before the tip comes); the
+  // camp entries after that do without it.
+  bool tipBefore = false;
+  for (int i = 0; i < sent && !tipBefore; ++i)
+    tipBefore = Has(logs[static_cast<std::size_t>(i)], "UI: tip shown Tip_DragonMissions_Unlocked");
+  EXPECT_TRUE(tipBefore) << game.AllLogs();
   const std::size_t sendAt = first.find("DragonMissions: the beacon is tapped");
   EXPECT_FALSE(Has(first.substr(sendAt), "UI: tip shown Tip_DragonMissions_Unlocked")) << first;
   int campEntriesAfter = 0;
