@@ -108,4 +108,22 @@ platform::Button* ButtonOf(platform::GameObject& parent, const char* name, float
   return button;
 }
 
+// The upgrade part of a beacon dialog's template at height y under main: the mission and dragon
+// power bars, the new-mission icon, the upgrade button and its tutorial arrow (hidden), and the
+// max-level container beside it. V is the dialog variant holding those references.
+template <class V>
+void AddUpgradeContainer(platform::GameObject& main, float y, V* variant) {
+  platform::GameObject& upgrade = Group(main, "UpgradeContainer", 0.0f, y);
+  variant->UpgradeContainer = &upgrade;
+  variant->MissionProgressLabel = Label(upgrade, "MissionProgressLabel", -200.0f, 40.0f);
+  variant->MissionProgressSlider = Fill(upgrade, "MissionProgressSlider", -200.0f, 0.0f);
+  variant->DPProgressLabel = Label(upgrade, "DPProgressLabel", 200.0f, 40.0f);
+  variant->DPProgressSlider = Fill(upgrade, "DPProgressSlider", 200.0f, 0.0f);
+  variant->NewMissionIcon = &Group(upgrade, "NewMissionIcon", -300.0f, 60.0f);
+  variant->UpgradeButton = &ButtonOf<&V::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)->gameObject();
+  variant->UpgradeArrow = &Group(upgrade, "UpgradeArrow", 0.0f, -10.0f);
+  variant->UpgradeArrow.Get()->SetActive(false);
+  variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, y);
+}
+
 }  // namespace ashvale::beacon_dialog

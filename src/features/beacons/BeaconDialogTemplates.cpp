@@ -53,19 +53,7 @@ void HoldoutVariant(platform::GameObject& parent, const PlayedBoard& board) {
   // The tutorial's arrows over the claim and upgrade buttons, hidden until the tutorial points them.
   variant->ClaimArrow = &Group(complete, "ClaimArrow", 0.0f, 80.0f);
   variant->ClaimArrow.Get()->SetActive(false);
-  platform::GameObject& upgrade = Group(main, "UpgradeContainer", 0.0f, -350.0f);
-  variant->UpgradeContainer = &upgrade;
-  variant->MissionProgressLabel = Label(upgrade, "MissionProgressLabel", -200.0f, 40.0f);
-  variant->MissionProgressSlider = Fill(upgrade, "MissionProgressSlider", -200.0f, 0.0f);
-  variant->DPProgressLabel = Label(upgrade, "DPProgressLabel", 200.0f, 40.0f);
-  variant->DPProgressSlider = Fill(upgrade, "DPProgressSlider", 200.0f, 0.0f);
-  variant->NewMissionIcon = &Group(upgrade, "NewMissionIcon", -300.0f, 60.0f);
-  variant->UpgradeButton =
-      &ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)
-           ->gameObject();
-  variant->UpgradeArrow = &Group(upgrade, "UpgradeArrow", 0.0f, -10.0f);
-  variant->UpgradeArrow.Get()->SetActive(false);
-  variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, -350.0f);
+  AddUpgradeContainer(main, -350.0f, variant);
   (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnInfo>(main, "InfoButton", 380.0f, 520.0f, variant);
   platform::GameObject& confirm = Group(root, "ConfirmModal", 0.0f, 0.0f);
   variant->ConfirmModal = &confirm;

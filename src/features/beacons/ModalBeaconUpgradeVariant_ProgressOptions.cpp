@@ -367,17 +367,7 @@ void ProgressOptionsVariant(platform::GameObject& parent, const PlayedBoard& boa
   (void)ButtonOf<&V::OnSkipHurryUpForGems>(purchase, "PurchaseButton", 0.0f, 0.0f, variant);
   variant->WaitingForActiveQuestPurchaseButtonText = Label(purchase, "WaitingForActiveQuestPurchaseButtonText", 0.0f, 40.0f);
 
-  platform::GameObject& upgrade = Group(main, "UpgradeContainer", 0.0f, -400.0f);
-  variant->UpgradeContainer = &upgrade;
-  variant->MissionProgressLabel = Label(upgrade, "MissionProgressLabel", -200.0f, 40.0f);
-  variant->MissionProgressSlider = Fill(upgrade, "MissionProgressSlider", -200.0f, 0.0f);
-  variant->DPProgressLabel = Label(upgrade, "DPProgressLabel", 200.0f, 40.0f);
-  variant->DPProgressSlider = Fill(upgrade, "DPProgressSlider", 200.0f, 0.0f);
-  variant->NewMissionIcon = &Group(upgrade, "NewMissionIcon", -300.0f, 60.0f);
-  variant->UpgradeButton = &ButtonOf<&V::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)->gameObject();
-  variant->UpgradeArrow = &Group(upgrade, "UpgradeArrow", 0.0f, -10.0f);
-  variant->UpgradeArrow.Get()->SetActive(false);
-  variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, -400.0f);
+  AddUpgradeContainer(main, -400.0f, variant);
 
   platform::GameObject& confirm = Group(root, "ConfirmModal", 0.0f, 0.0f);
   variant->ConfirmModal = &confirm;

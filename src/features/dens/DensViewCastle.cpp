@@ -312,27 +312,30 @@ void DensViewCastle::OnGroupIdEvent(RpcResponseCode code, const std::string& /*g
 void DensViewCastle::ListenForGroupEvents() {
   if (_isListeningForGroupEvents) return;
   _isListeningForGroupEvents = true;
-  const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
-  const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  _groups.Event_LoadedService.Add(group);
-  _groups.Event_UpdatedGroupProfile.Add(group);
-  _groups.Event_CreatedGroup.Add(group);
-  _groups.Event_JoinedGroup.Add(group);
-  _groups.Event_LeftGroup.Add(groupId);
-  _groups.Event_DeletedGroup.Add(groupId);
+  SubscribeGroupEvents(true);
 }
 
 void DensViewCastle::StopListeningForGroupEvents() {
   if (!_isListeningForGroupEvents) return;
   _isListeningForGroupEvents = false;
+  SubscribeGroupEvents(false);
+}
+
+void DensViewCastle::SubscribeGroupEvents(bool listen) {
   const auto group = GroupEvent::Handler::Bind<&DensViewCastle::OnGroupEvent>(this);
   const auto groupId = GroupIdEvent::Handler::Bind<&DensViewCastle::OnGroupIdEvent>(this);
-  _groups.Event_LoadedService.Remove(group);
-  _groups.Event_UpdatedGroupProfile.Remove(group);
-  _groups.Event_CreatedGroup.Remove(group);
-  _groups.Event_JoinedGroup.Remove(group);
-  _groups.Event_LeftGroup.Remove(groupId);
-  _groups.Event_DeletedGroup.Remove(groupId);
+  const auto both = [listen](auto& event, const auto& handler) {
+    if (listen)
+      event.Add(handler);
+    else
+      event.Remove(handler);
+  };
+  both(_groups.Event_LoadedService, group);
+  both(_groups.Event_UpdatedGroupProfile, group);
+  both(_groups.Event_CreatedGroup, group);
+  both(_groups.Event_JoinedGroup, group);
+  both(_groups.Event_LeftGroup, groupId);
+  both(_groups.Event_DeletedGroup, groupId);
 }
 
 // --- Template

@@ -117,6 +117,8 @@ class DensViewCastle final : public platform::Component {
   platform::Routine Celebration(std::string text, float zoom);
   void ListenForGroupEvents();
   void StopListeningForGroupEvents();
+  // Adds (or removes) the castle's handlers to each of the den service's events.
+  void SubscribeGroupEvents(bool listen);
   void OnGroupEvent(RpcResponseCode code, std::shared_ptr<const Group> group);
   void OnGroupIdEvent(RpcResponseCode code, const std::string& groupId);
   void OnClaimableChanged(SystemEventManager<SystemEventType>::SystemEvent) { RefreshChestPip(); }
