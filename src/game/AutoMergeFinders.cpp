@@ -257,9 +257,14 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
     for (const platform::Handle<DrawnObject>& handle : objects) {
       DrawnObject* object = handle.Get();
       if (!object || !object->IsInASelectableState()) continue;
-      // An object whose tap asked for a payment the player declined is not tapped again.
+      // An object whose tap asked for a payment the player declined is not tapped again, nor one of
+      // its kind while the declined one is on the board: each would ask the same.
       const auto& declined = InUse().declinedTaps;
-      if (std::any_of(declined.begin(), declined.end(), [object](const auto& d) { return d.Get() == object; })) continue;
+      if (std::any_of(declined.begin(), declined.end(), [object](const auto& d) {
+            const DrawnObject* refused = d.Get();
+            return refused == object || (refused && refused->PrefabName() == object->PrefabName());
+          }))
+        continue;
       const bool harvest = allowHarvest && OffersHarvest(*object);
       const bool tap = allowTap && (object->TapsLeft() > 0 || PickupToCollect(InUse().hooks.board, *object)) &&
                        (allowPair || !HasPair(*object));

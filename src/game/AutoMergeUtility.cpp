@@ -95,9 +95,13 @@ void AutoMergeUtility::ResetState() {
 }
 
 void AutoMergeUtility::DeclineLastTap() {
+  if (DrawnObject* object = InUse().lastTapped.Get()) DeclineTapOf(*object);
+}
+
+void AutoMergeUtility::DeclineTapOf(DrawnObject& object) {
   auto& declined = InUse().declinedTaps;
   std::erase_if(declined, [](const platform::Handle<DrawnObject>& handle) { return !handle.Get(); });
-  if (InUse().lastTapped.Get()) declined.push_back(InUse().lastTapped);
+  declined.emplace_back(&object);
 }
 
 std::string_view AutoMergeUtility::ToggleAutoPlay() {

@@ -102,9 +102,10 @@ class AutoMergeUtility {
   static std::int32_t ActionCounter() { return InUse().actionCounter; }
   // Actions carried out since the process started (moves and taps), for session reports.
   static std::int32_t ActionsCarriedOut() { return InUse().actionsCarriedOut; }
-  // The object the last tap action was on has asked for a payment the player declined: it is not
-  // tapped again while the auto-play plays on (until it stops).
+  // The object the last tap action was on has asked for a payment the player declined: neither it
+  // nor another of its kind (the next gem chest asks the same) is tapped again while it lives.
   static void DeclineLastTap();
+  static void DeclineTapOf(DrawnObject& object);
 
   // Moving an object the way a player's drag does: false when no meta cell for the object is centred
   // on the cell, or the object is not in a draggable state.

@@ -218,6 +218,33 @@ TEST_F(AutoMergeTest, OnlySmallObjectsWithTapsLeftAreTappedOnceNothingElseCanBeD
   EXPECT_EQ(Auto::ActiveActionType(), Auto::ActionType::Tap);
 }
 
+// A tap that asked for a payment the player declined is not tried again on that object nor on
+// another of its kind (each gem chest asks the same) while the declined one is on the board.
+TEST_F(AutoMergeTest, ADeclinedPaymentKeepsTheTapOffEveryObjectOfItsKindWhileTheDeclinedOneLives) {
+  Define("SmallChest");
+  Define("OtherChest");
+  for (const char* kind : {"SmallChest", "OtherChest"}) MatchObjectDefinition::Definitions[kind]->Saves = true;
+  DrawnObject* first = Place("SmallChest", 6, 4);
+  DrawnObject* second = Place("SmallChest", 6, 2);
+  DrawnObject* other = Place("OtherChest", 2, 4);
+  Frames(2);
+  for (DrawnObject* object : {first, second, other}) object->SetTapsLeft(2);
+  const auto tapped = [] {
+    std::set<DrawnObject*> seen;
+    for (int i = 0; i < 60; ++i)
+      if (const auto action = Auto::GenerateAutoPlayAction(); action && !action->MoveTarget)
+        seen.insert(action->MoveObject);
+    return seen;
+  };
+  ASSERT_EQ(tapped(), (std::set<DrawnObject*>{first, second, other}));
+  Auto::DeclineTapOf(*first);
+  EXPECT_EQ(tapped(), (std::set<DrawnObject*>{other})) << "neither chest of the declined kind";
+  // With the declined chest gone, its kind is tapped again.
+  first->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(2);
+  EXPECT_EQ(tapped(), (std::set<DrawnObject*>{second, other}));
+}
+
 // Currency pickups lying about are collected once nothing else can be done, but not what the level's
 // win is made of: its win object and the lower links of that object's chain.
 TEST_F(AutoMergeTest, PickupsAreCollectedButNotTheOnesTheWinIsMadeOf) {
