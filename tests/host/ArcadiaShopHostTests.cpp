@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArcadiaPlayer.h"
@@ -54,13 +57,24 @@ std::vector<ashvale::DrawnObject*> OnBoard(platform::Engine& engine, const std::
   return found;
 }
 
-// A finger's tap on a board object where the screen shows it.
-void TapObject(platform::Engine& engine, const ashvale::DrawnObject& object) {
+// A finger's tap on a board object where the screen shows it: at its centre, else at a point of its
+// cell a finger reaches (on the screen, under no interface), as the script's touches are checked.
+// False when no such point is found, and nothing is tapped.
+bool TapObject(platform::Engine& engine, const ashvale::DrawnObject& object) {
   const platform::Camera* camera = ashvale::CameraManager::Camera();
-  if (!camera) return;
-  const platform::Vector3 screen = camera->WorldToScreenPoint({object.X(), object.Y(), 0.0f});
-  engine.input().PressAt(4, {screen.x, screen.y});
-  engine.input().Release(4);
+  if (!camera) return false;
+  const platform::Vector3 centre = camera->WorldToScreenPoint({object.X(), object.Y(), 0.0f});
+  const platform::Vector3 corner = camera->WorldToScreenPoint({object.X() + 0.5f, object.Y() + 0.5f, 0.0f});
+  const float reach = std::max(std::abs(corner.x - centre.x), std::abs(corner.y - centre.y)) * 0.8f;
+  for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f},
+                              {-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}}) {
+    const platform::Vector2 point{centre.x + dx * reach, centre.y + dy * reach};
+    if (platform::UIDump::ReachOfPoint(engine, point).status != platform::UIDump::Reach::Status::Reached) continue;
+    engine.input().PressAt(4, point);
+    engine.input().Release(4);
+    return true;
+  }
+  return false;
 }
 
 class ArcadiaShopHost : public ::testing::Test {
@@ -140,8 +154,7 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
     if (!orbTapped) {
       for (ashvale::LootOrb* orb : engine->FindObjectsOfType<ashvale::LootOrb>())
         if (orb->OrbSource() == ashvale::LootOrbSourceID::Shop && orb->Object() && !orb->Object()->Dead()) {
-          TapObject(*engine, *orb->Object());
-          orbTapped = true;
+          orbTapped = TapObject(*engine, *orb->Object());
           return;
         }
       return;
@@ -154,8 +167,7 @@ TEST_F(ArcadiaShopHost, FogCOpensTheShopWhoseChestIsBoughtOnceAndOpensIntoRelics
       restingFrames = at.x == chestAt.x && at.y == chestAt.y ? restingFrames + 1 : 0;
       chestAt = at;
       if (restingFrames >= 10 && chestTaps < 3) {
-        TapObject(*engine, *chests.front());
-        chestTapped = true;
+        chestTapped = TapObject(*engine, *chests.front()) || chestTapped;
         ++chestTaps;
         restingFrames = -20;
       }
