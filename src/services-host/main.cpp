@@ -7,14 +7,13 @@
 // "game-server ..."), keeps their state in the state folder (the game server's accounts, the
 // collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <CLI/CLI.hpp>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "ABTestModule.h"
 #include "AccountModule.h"
@@ -43,12 +41,6 @@
 #include "platform/engine/JsonInteger.h"
 
 namespace {
-
-std::atomic<bool> s_stop{false};
-
-void OnSignal(int) {
-  s_stop = true;
-}
 
 constexpr const char* kAddress = "127.0.0.1";
 constexpr const char* kServerKeyPointer = "/nakama/serverKey";
@@ -149,6 +141,13 @@ bool ReadProfanityFilterOptions(const std::filesystem::path& settingsFile,
 int main(int argc, char** argv) {
   // The services' state and logs hold tokens and player data: private from the moment they are made.
   ::umask(S_IRWXG | S_IRWXO);
+  // A stop signal is taken by the main thread's wait at the end, the moment it comes: blocked here,
+  // before any thread starts, so that every thread inherits the block and none is interrupted.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   CLI::App cli{"ashvale-services: the loopback services the game talks to"};
   std::string stateDir;
   int gameServerPort = 0;
@@ -550,8 +549,6 @@ int main(int argc, char** argv) {
     gameServer.Stop();
   };
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   std::string error;
   if (!gameServer.Start(kAddress, gameServerPort, &error)) {
     std::cerr << "ashvale-services: the game server cannot listen on " << kAddress << ":" << gameServerPort << ": "
@@ -638,7 +635,9 @@ int main(int argc, char** argv) {
   std::cout << "abtest " << abTests.BaseUrl() << std::endl;
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
-  while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int signal = 0;
+  while (sigwait(&stopSignals, &signal) != 0) {
+  }
   stopAll();
   std::cout << "stopped" << std::endl;
   return 0;
