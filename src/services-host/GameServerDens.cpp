@@ -504,7 +504,10 @@ void GameServerModule::MuteDenMember(const std::string& groupId, const std::stri
 void GameServerModule::AddDenChannelMessage(const std::string& groupId, std::int32_t code, const std::string& content) {
   {
     std::lock_guard lock(m_mutex);
-    if (Den* den = FindDen(groupId)) WriteDenChannel(*den, code, {}, content);
+    if (Den* den = FindDen(groupId)) {
+      WriteDenChannel(*den, code, {}, content);
+      Save();
+    }
   }
   FlushChannelSends();
 }
@@ -553,6 +556,7 @@ nlohmann::json GameServerModule::SendChannelMessage(std::uint64_t socketId, cons
   const Json parsed = content.size() <= kMaxChannelContent ? ParseJsonBody(content).value : Json();
   if (!parsed.is_object()) return refuse(400, 3, "Message content must be a JSON object");
   WriteDenChannel(*den, 0, socket->second.userId, content);
+  Save();
   const Den::ChannelEntry& written = den->channel.back();
   entry.status = 200;
   return Json{{"channel_message_ack",

@@ -1025,6 +1025,15 @@ void GameServerModule::Save() const {
   for (const auto& [id, den] : m_dens) {
     Json members = Json::array();
     for (const auto& [userId, memberState] : den.members) members.push_back({userId, memberState});
+    Json channel = Json::array();
+    for (const Den::ChannelEntry& entry : den.channel)
+      channel.push_back({{"seq", entry.seq},
+                         {"id", entry.id},
+                         {"code", entry.code},
+                         {"sender", entry.senderId},
+                         {"username", entry.username},
+                         {"content", entry.content},
+                         {"create_time", entry.createSeconds}});
     dens.push_back({{"id", den.id},
                     {"name", den.name},
                     {"description", den.description},
@@ -1033,7 +1042,9 @@ void GameServerModule::Save() const {
                     {"creator", den.creatorId},
                     {"create_time", den.createSeconds},
                     {"seq", den.seq},
-                    {"members", members}});
+                    {"members", members},
+                    {"channel", channel},
+                    {"next_channel_seq", den.nextChannelSeq}});
   }
   Json tournaments = Json::array();
   for (const auto& [id, tournament] : m_tournaments) {
@@ -1132,6 +1143,24 @@ void GameServerModule::Load() {
       den.seq = platform::ReadJsonInteger<std::uint64_t>(item.at("seq"), "seq");
       for (const Json& member : item.at("members"))
         den.members.emplace_back(member.at(0).get<std::string>(), platform::ReadJsonInteger<int>(member.at(1), "members"));
+      // The den's chat, as a real server keeps it (a state file from before kept none).
+      for (const Json& message : item.value("channel", Json::array())) {
+        Den::ChannelEntry entry;
+        entry.seq = platform::ReadJsonInteger<std::uint64_t>(message.at("seq"), "seq");
+        entry.id = JsonText(message, "id");
+        entry.code = platform::ReadJsonInteger<std::int32_t>(message.at("code"), "code");
+        entry.senderId = JsonText(message, "sender");
+        entry.username = JsonText(message, "username");
+        entry.content = JsonText(message, "content");
+        entry.createSeconds = platform::ReadJsonInteger<std::int64_t>(message.at("create_time"), "create_time");
+        den.channel.push_back(std::move(entry));
+      }
+      if (den.channel.size() > kMaxChannelMessages)
+        den.channel.erase(den.channel.begin(), den.channel.end() - static_cast<std::ptrdiff_t>(kMaxChannelMessages));
+      den.nextChannelSeq = item.contains("next_channel_seq")
+                               ? platform::ReadJsonInteger<std::uint64_t>(item["next_channel_seq"], "next_channel_seq")
+                               : 1;
+      if (!den.channel.empty() && den.nextChannelSeq <= den.channel.back().seq) den.nextChannelSeq = den.channel.back().seq + 1;
       if (den.id.empty()) throw std::runtime_error("a den without an id");
       dens[den.id] = std::move(den);
     }

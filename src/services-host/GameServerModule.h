@@ -48,8 +48,8 @@ namespace loopback {
 // with 1003 for a member's first record of an event, 1001 for later ones and 1005 for a den chest.
 // A kicked member's open sockets are sent notification 999 {"gid"} (not stored).
 // GET /v2/channel/{id}?limit&forward&cursor pages the kept messages (members only; newest first
-// unless forward), "next_cursor" naming the next page. The channel is kept in memory, at most
-// kMaxChannelMessages a den.
+// unless forward), "next_cursor" naming the next page. The channel is kept with its den in the state
+// file, at most kMaxChannelMessages a den, so a member reads it after the services restart.
 //
 // Competitions are tournaments (GameServerTournaments.cpp; kept in the state file too): the
 // functions "comp_reg2" and "den_chest_reg" register the caller's den (the payload's "gid" must be
