@@ -1,11 +1,12 @@
 // The players' avatars in a den, as two players of the shipped game see them against one set of the
 // services scripts/run starts, each on a data folder of their own. The first leads "Ember Hollow"
-// (left on the game server by an earlier run, with its camp's picture). A second, new player's start
-// picks the fourth camp picture in the camp profile it saves at the den castle, then joins the den by
-// taps and writes in its chat in that same run (content/Scripts/camp_dens_join_chat.touch with the
-// picture's tap). The first player's next start opens the chat (content/Scripts/
-// camp_dens_chat_read.touch) and then the members tab: the second player's message and member row
-// show the picture the second player chose, not the fallback picture.
+// (left on the game server by an earlier run, with its camp's picture) and has unlocked the dens by
+// the camp's first hatch. A second, new player's start picks the fourth camp picture in the camp
+// profile it saves at the den castle, then joins the den by taps and writes in its chat in that same
+// run (content/Scripts/camp_dens_join_chat.touch with the picture's tap). The first player's next
+// start opens the chat (content/Scripts/camp_dens_chat_read.touch) and then the members tab: the
+// second player's message and member row show the picture the second player chose, not the fallback
+// picture.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -134,6 +136,11 @@ class DenAvatarsHost : public ::testing::Test {
 
 TEST_F(DenAvatarsHost, TheLeaderSeesTheJoinersChosenPictureOnItsMessageAndItsMemberRow) {
   ASSERT_TRUE(m_services->Started()) << m_services->Output();
+  // The first player's earlier camp entry: its first hatch unlocked the dens.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(m_leader, m_services->GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0) << hatch;
 
   // The second player: a new install's start of the program, as scripts/run makes it; the tile of
   // the fourth picture is tapped before the profile is saved.

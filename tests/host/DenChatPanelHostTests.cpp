@@ -1,8 +1,9 @@
 // The den chat as a member of a den plays it in the shipped game, beside every service scripts/run
-// starts (content/Scripts/camp_dens_chat.touch): the player opens the dens and the chat tab, which
-// connects the chat; the den's leader, a second client on the same game server, writes into the
-// den's channel and the message is listed; the player's typed message is listed as the player's
-// own once the server echoes it; the leader then removes the player, which shows the kicked dialog.
+// starts (content/Scripts/camp_dens_chat.touch): at the camp entry after the one whose first hatch
+// unlocked the dens, the player opens the dens and the chat tab, which connects the chat; the den's
+// leader, a second client on the same game server, writes into the den's channel and the message is
+// listed; the player's typed message is listed as the player's own once the server echoes it; the
+// leader then removes the player, which shows the kicked dialog.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -63,8 +65,8 @@ std::string ServerKeyOfTheContent() {
   return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
 }
 
-// The game server as an earlier run left it: this install's account a member of a den another
-// player leads.
+// The game server as an earlier run left it: this install's account, its camp named, a member of a
+// den another player leads.
 struct EarlierRun {
   explicit EarlierRun(const fs::path& data) {
     fs::create_directories(data / "services");
@@ -73,6 +75,7 @@ struct EarlierRun {
     loopback::GameServerModule server{
         loopback::GameServerModule::Options{ServerKeyOfTheContent(), data / "services" / "game-server.json", 7200}};
     userId = server.AddDeviceAccount(kDevice);
+    server.SetUserProfile(userId, "Fern Hollow", R"({"tag":"FERN"})");
     leaderId = server.AddDeviceAccount(kLeaderDevice);
     server.SetUserProfile(leaderId, "Warden", R"({"dragon_power":900})");
     denId = server.AddDen(leaderId, "Ember Watch", R"({"h":false,"dp":0,"pt":0,"em":"","mo":"Welcome","blk":null})");
@@ -103,6 +106,11 @@ class DenChatPanelHost : public ::testing::Test {
 
 TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndIsKicked) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
+  // The camp's first hatch, at the entry before, unlocked the dens.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(m_data, m_services.GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0) << hatch;
   ashvale::host::HostOptions options;
   options.frames = kFrames;
   options.dt = 0.1;

@@ -1,9 +1,10 @@
 // Two players of the shipped game against one set of the services scripts/run starts, each on a
 // data folder of their own: the first leads the den "Ember Hollow" (left on the game server by an
-// earlier run). A second, new player's start joins the den by taps and, in that same run, writes a
-// message in the den's chat (content/Scripts/camp_dens_join_chat.touch), at scripts/run's fixed step
-// of 0.1 s; the first player's next start opens the dens' chat (content/Scripts/camp_dens_chat_read
-// .touch) and reads that message under the second player's camp name.
+// earlier run) and has unlocked the dens by the camp's first hatch. A second, new player's start
+// joins the den by taps and, in that same run, writes a message in the den's chat
+// (content/Scripts/camp_dens_join_chat.touch), at scripts/run's fixed step of 0.1 s; the first
+// player's next start opens the dens' chat (content/Scripts/camp_dens_chat_read.touch) and reads that
+// message under the second player's camp name.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -75,6 +77,11 @@ class DenJoinChatHost : public ::testing::Test {
 
 TEST_F(DenJoinChatHost, ASecondPlayerJoinsTheDenAndWritesInThatRunAndTheLeadersNextStartReadsIt) {
   ASSERT_TRUE(m_services.Started()) << m_services.Output();
+  // The first player's earlier camp entry: its first hatch unlocked the dens.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(m_leader, m_services.GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0) << hatch;
 
   // The second player: a new install's start of the program, as scripts/run makes it.
   const fs::path joinerLog = m_dir / "joiner.log";

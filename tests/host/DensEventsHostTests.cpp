@@ -1,8 +1,9 @@
 // The dens' events panel as scripts/run plays it: a fresh data folder, the shipped content and every
-// service scripts/run starts, the game server holding a den the player leads (left by an earlier
-// run). The touch script (content/Scripts/camp_dens_events.touch) unlocks the dens, names the camp,
-// opens the dens from the castle and taps the events tab: the panel answers the live event of the
-// camp, which runs no den competition, with its no-event group and no leaderboard rows.
+// service scripts/run starts, the game server holding the player's named camp and a den the player
+// leads (left by an earlier run). The camp's first hatch unlocks the dens; at the next camp entry the
+// touch script (content/Scripts/camp_dens_events.touch) opens the dens from the HUD's tab and taps
+// the events tab: the panel answers the live event of the camp, which runs no den competition, with
+// its no-event group and no leaderboard rows.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -55,11 +57,18 @@ TEST_F(DensEventsHost, TheEventsTabShowsTheEventsPanelWithTheCampsEventAndNoDenC
   {
     loopback::GameServerModule server{
         loopback::GameServerModule::Options{ServerKeyOfTheContent(), m_data / "services" / "game-server.json", 7200}};
-    (void)server.AddDen(server.AddDeviceAccount(kDevice), "Stone Keep",
+    const std::string player = server.AddDeviceAccount(kDevice);
+    server.SetUserProfile(player, "Stone Hollow", R"({"tag":"ST0N"})");
+    (void)server.AddDen(player, "Stone Keep",
                         R"({"h":false,"dp":0,"pt":0,"em":"b0,1;p0,0;f0,0;s0,0","mo":"","blk":null})");
   }
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
+  // The camp's first hatch, at the entry before, unlocked the dens.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(m_data, services.GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0) << hatch;
   ashvale::host::HostOptions options;
   options.frames = 700;
   options.dt = 0.1;

@@ -1,9 +1,10 @@
 // The HUD's dens tab of the shipped game, beside every service scripts/run starts. A new player
 // hatches the camp's eggs, which unlocks the dens, names the camp through the castle and taps the
 // tab: the dens open on the Search panel (content/Scripts/camp_dens_tab.touch). A player whose
-// account an earlier run left named and in another player's den taps the tab once the dens unlock:
-// the dens open on the Chest panel (content/Scripts/camp_dens_tab_member.touch); messages the den's
-// leader writes from a client of their own then raise the tab's count.
+// account earlier runs left named and in another player's den, and whose camp's first hatch unlocked
+// the dens, taps the tab at the next camp entry: the dens open on the Chest panel
+// (content/Scripts/camp_dens_tab_member.touch); messages the den's leader writes from a client of
+// their own then raise the tab's count.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -126,7 +128,7 @@ TEST_F(DensHUDTabHost, InADenTheTabOpensTheChestPanelAndTheLeadersMessagesRaiseI
   host_test::StoreDeviceId(data, kDevice);
   std::string userId, denId;
   {
-    // An earlier run: the install's account named its camp and joined a den another player leads.
+    // Earlier runs: the install's account named its camp and joined a den another player leads.
     loopback::GameServerModule server{
         loopback::GameServerModule::Options{ServerKeyOfTheContent(), data / "services" / "game-server.json", 7200}};
     userId = server.AddDeviceAccount(kDevice);
@@ -138,6 +140,11 @@ TEST_F(DensHUDTabHost, InADenTheTabOpensTheChestPanelAndTheLeadersMessagesRaiseI
   }
   host_test::ShippedServices services(data);
   ASSERT_TRUE(services.Started()) << services.Output();
+  // The camp's first hatch, at the entry before, unlocked the dens.
+  int hatched = -1;
+  const std::string hatch = host_test::RunShippedGame(data, services.GameArguments(), "Level_Home", 400,
+                                                      "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+  ASSERT_EQ(hatched, 0) << hatch;
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options(data, services, "camp_dens_tab_member", 900);
 

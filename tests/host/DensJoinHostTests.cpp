@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArcadiaPlayer.h"
 #include "GameServerModule.h"
 #include "InstallDeviceId.h"
 #include "ShippedServices.h"
@@ -146,19 +147,27 @@ TEST_F(DensJoinHost, ALeaderKicksAMemberWritesTheMessageOfTheDayAndHandsTheDenOv
   {
     loopback::GameServerModule server{ServerState(data)};
     host_test::StoreDeviceId(data, kLeaderDevice);
+    // The player's named camp leads the den; two camps of its dragon power joined it since, which the
+    // members list shows after the player in the order they joined.
     player = server.AddDeviceAccount(kLeaderDevice);
+    server.SetUserProfile(player, "Stone Hollow", R"({"dragon_power":10})");
     den = server.AddDen(player, "Stone Keep", kOpenMeta, "Builders", "zh-CN");
-    heir = server.AddDeviceAccount("2b3c4d5e6f708192a3b4c5d6e7f8091a");
-    server.SetUserProfile(heir, "Cinder", R"({"dragon_power":90000})");
-    server.AddDenMember(den, heir, 2);
     kicked = server.AddDeviceAccount("4d5e6f708192a3b4c5d6e7f8091a2b3c");
-    server.SetUserProfile(kicked, "Bramble", R"({"dragon_power":80000})");
+    server.SetUserProfile(kicked, "Bramble", R"({"dragon_power":10})");
     server.AddDenMember(den, kicked, 2);
+    heir = server.AddDeviceAccount("2b3c4d5e6f708192a3b4c5d6e7f8091a");
+    server.SetUserProfile(heir, "Cinder", R"({"dragon_power":10})");
+    server.AddDenMember(den, heir, 2);
   }
   Play play;
   {
     host_test::ShippedServices services(data);
     ASSERT_TRUE(services.Started()) << services.Output();
+    // The camp's first hatch, at the entry before, unlocked the dens.
+    int hatched = -1;
+    const std::string hatch = host_test::RunShippedGame(data, services.GameArguments(), "Level_Home", 400,
+                                                        "camp_dens_unlock", m_dir / "hatch.log", &hatched);
+    ASSERT_EQ(hatched, 0) << hatch;
     play = Run(data, services, "camp_dens_lead.touch", 1000);
   }
   EXPECT_THAT(Requests(data, "/v2/group/" + den + "/kick"), ::testing::SizeIs(1)) << play.log;

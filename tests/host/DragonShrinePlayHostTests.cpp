@@ -1,72 +1,49 @@
 // The dragon shrine as a new player reaches it in the shipped game beside every service scripts/run
-// starts, in starts of their own on one data folder. The first start buys two grown dragons in the
-// tabbed shop's eggs tab and the small gem pack (content/Scripts/camp_dragon_shrine_dragons.touch);
-// the player taps the basket's orb, whose dragons bring the camp from 5 to 85 dragon power: the
-// shrine's HUD button shows, the shrine says "unlocked" once and its promo comes up, whose confirm
-// drops the first wish spark once the unlock celebrations the same dragons bring (the dens, the
-// beacons) have left the camera at rest; the player reads the shrine's first tip and taps the spark, which
-// bursts, sends its trail to the HUD button (which punches as it lands) and gives the wishes of the
-// first reward, saved with the shrine's record, with the shrine's second tip. The second start opens the shrine's screen from the HUD button and buys the chest
+// starts, in starts of their own on one data folder, every touch the script's own. The first start
+// (content/Scripts/camp_dragon_shrine_dragons.touch) buys two grown dragons in the tabbed shop's eggs
+// tab and the small gem pack, closes the live event's dialog and taps the basket's orb where it
+// lands, whose dragons bring the camp from 5 to 85 dragon power: the shrine's HUD button shows, the
+// shrine says "unlocked" once and its promo comes up, whose confirm drops the first wish spark once
+// the unlock celebrations the same dragons bring (the dens, the beacons) have left the camera at rest
+// and the missions' tip between them is read; the player reads the shrine's first tip and taps the
+// spark, which bursts, sends its trail to the HUD button (which punches as it lands) and gives the
+// wishes of the first reward, saved with the shrine's record, with the shrine's second tip. The second
+// start opens the shrine's screen from the HUD button and buys the chest
 // (content/Scripts/camp_dragon_shrine_chest.touch): the gems are charged once, the chest lands and
-// the shrine starts a new track, which the third start shows. On the way the player taps away what
-// the camp puts up (the live event's dialog, the daily streak's calendar, tips).
+// the shrine starts a new track, which the third start shows.
 
 #include <gtest/gtest.h>
 
-
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CampPlaying.h"
-#include "DragonShrineReached.h"
 #include "ChildStart.h"
+#include "DragonShrineReached.h"
 #include "SavedFiles.h"
 #include "ShippedServices.h"
 #include "StoreHost.h"
 #include "TermsAccepted.h"
-#include "board/Cell.h"
-#include "board/DrawnObject.h"
-#include "board/MetaCell.h"
 #include "board/Component_ParticleEffects.h"
-#include "board/LootBundle.h"
 #include "economy/Currencies.h"
 #include "features/daily/DragonShrineFeature.h"
 #include "features/dragon_shrine_ui/DragonShrineHUD.h"
-#include "game/CameraManager.h"
 #include "game/Game.h"
-#include "game/Level.h"
 #include "host/Host.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
 #include "platform/ui/UIDump.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The player's touches toward the shrine, as the shrine's reach plays them.
-using host_test::shrine_reach::BasketOrb;
-using host_test::shrine_reach::InView;
-using host_test::shrine_reach::kFinger;
-using host_test::shrine_reach::kInTheWay;
-using host_test::shrine_reach::kMaxPinches;
-using host_test::shrine_reach::kSpark;
-using host_test::shrine_reach::kTouchGap;
-using host_test::shrine_reach::PinchOut;
-using host_test::shrine_reach::ScreenPoint;
-using host_test::shrine_reach::SparkCell;
 
 using Json = nlohmann::json;
 
@@ -88,8 +65,6 @@ class DragonShrinePlayHost : public ::testing::Test {
     std::string screen;     // the UI while the shrine's screen is up
     std::string endDump;    // the UI as the run ended
     bool hudShown = false;  // the shrine's HUD button was up in the camp
-    int sparksTapped = 0;
-    int orbsTapped = 0;
     bool burstSeen = false;  // a spark's burst played on the board
     int hudPunches = 0;      // the HUD button's punches as the run ended
     long long gems = -1;    // the wallet's gems as the run ended
@@ -105,9 +80,9 @@ class DragonShrinePlayHost : public ::testing::Test {
       Json saw;
       const Run run = Play(services, script, frames);
       saw = {{"log", run.log},         {"promo", run.promo},     {"screen", run.screen},
-             {"end", run.endDump},     {"hud", run.hudShown},    {"sparks", run.sparksTapped},
-             {"orbs", run.orbsTapped}, {"gems", run.gems},       {"errors", run.errors},
-             {"exit", run.exit},       {"burst", run.burstSeen}, {"punches", run.hudPunches}};
+             {"end", run.endDump},     {"hud", run.hudShown},    {"gems", run.gems},
+             {"errors", run.errors},   {"exit", run.exit},       {"burst", run.burstSeen},
+             {"punches", run.hudPunches}};
       return saw;
     });
     Run run;
@@ -117,8 +92,6 @@ class DragonShrinePlayHost : public ::testing::Test {
     run.screen = seen["screen"];
     run.endDump = seen["end"];
     run.hudShown = seen["hud"];
-    run.sparksTapped = seen["sparks"];
-    run.orbsTapped = seen["orbs"];
     run.gems = seen["gems"];
     run.errors = seen["errors"].get<std::vector<std::string>>();
     run.exit = seen["exit"];
@@ -141,17 +114,12 @@ class DragonShrinePlayHost : public ::testing::Test {
     host_test::PointAtServices(options, services.GameArguments());
     if (!script.empty()) options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     int playing = 0;
-    int sinceTouch = kTouchGap;
-    int pinches = 0;
-    bool sparkTargeted = false;
-    int rested = 0;
-    std::optional<platform::Vector2> last;
+    // What the player sees, looked at as the run goes; the script makes every touch.
     options.beforeFrame = [&](int frame) {
       // The services and the partner answer in real time: each frame is given some.
       std::this_thread::sleep_for(std::chrono::milliseconds(!ashvale::Game::IsLoaded() ? 2 : 10));
       if (!host_test::CampPlaying()) return;
       platform::Engine& engine = *platform::Engine::Current();
-      ++sinceTouch;
       for (const ashvale::Component_ParticleAutoKill* effect : engine.FindObjectsOfType<ashvale::Component_ParticleAutoKill>())
         run.burstSeen = run.burstSeen || effect->gameObject().Name().find(ashvale::DragonShrineFeature::kSparkBurstTemplate) !=
                                              std::string::npos;
@@ -165,45 +133,6 @@ class DragonShrinePlayHost : public ::testing::Test {
         if (run.screen.empty() && Has(dump, "ModalDragonShrine(Clone)")) run.screen = dump;
         if (frame == *options.frames - 2) run.endDump = dump;
       }
-      if (sinceTouch < kTouchGap || engine.input().touchCount() > 0 || engine.input().PendingSteps() > 0) return;
-      for (const char* path : kInTheWay) {
-        const platform::UIDump::Reach reach = platform::UIDump::ReachOf(engine, path);
-        if (reach.status != platform::UIDump::Reach::Status::Reached) continue;
-        engine.input().PressAt(kFinger, reach.point);
-        engine.input().Release(kFinger);
-        sinceTouch = 0;
-        return;
-      }
-      // The board is tapped only with no dialog over it.
-      if (ashvale::PopupManager::CurrentDialog()) return;
-      // What the player is after on the board: the wish spark once it lies on its cell, else the orb
-      // the shop's basket became until its dragons have landed. Either is tapped once it has rested
-      // a moment where the player sees it; one out of view has the view pinched out first.
-      std::optional<platform::Vector2> target = SparkCell(engine);
-      // The player reads the shrine's first tip, which comes up a moment after the spark has
-      // dropped, before tapping the spark it is about.
-      if (target && !log.Contains("UI: tip completed Shrine_FTUE (1 page)")) target.reset();
-      const bool spark = target.has_value();
-      if (!spark && log.Contains("basket handed out") && !log.Contains("Dragon Shrine: the HUD button shows"))
-        if (const ashvale::DrawnObject* orb = BasketOrb(engine)) target = ScreenPoint(*orb);
-      if (spark != sparkTargeted) pinches = 0;
-      sparkTargeted = spark;
-      const bool resting = target && last && std::abs(target->x - last->x) < 1.0f && std::abs(target->y - last->y) < 1.0f;
-      rested = resting ? rested + 1 : 0;
-      last = target;
-      if (!target || rested < kTouchGap) return;
-      rested = 0;
-      sinceTouch = 0;
-      if (!InView(*target)) {
-        if (pinches < kMaxPinches) {
-          PinchOut(engine);
-          ++pinches;
-        }
-        return;
-      }
-      engine.input().PressAt(kFinger, *target);
-      engine.input().Release(kFinger);
-      ++(spark ? run.sparksTapped : run.orbsTapped);
     };
     run.exit = host_test::RunHostTermsAccepted(options);
     run.gems = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
@@ -238,13 +167,17 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   std::ofstream(m_dir / "reach.log") << reach.log;
   for (const auto& line : reach.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(Count(reach.log, "Host: touch script: no UI object"), 0u) << reach.log;
+  EXPECT_EQ(Count(reach.log, "Host: touch script played to its end"), 1u) << reach.log;
   EXPECT_GE(Count(reach.log, "Dragon Shrine: the HUD button waits for 75 camp dragon power"), 1u);
   EXPECT_EQ(Count(reach.log, "Dragon Shrine: the HUD button shows"), 1u) << reach.log;
   EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_funnel {\"type\":\"unlocked\""), 1u) << reach.log;
   EXPECT_TRUE(reach.hudShown);
   EXPECT_NE(reach.promo.find("DragonShrine_PromoPopup(Clone)"), std::string::npos);
-  EXPECT_EQ(reach.orbsTapped, 1);
-  EXPECT_GE(reach.sparksTapped, 1);
+  // The script's tap opened the basket's orb, whose dragons came before the shrine's unlock.
+  EXPECT_EQ(Count(reach.log, "Analytics: bubble {\"type\":\"bubble_tap\",\"source\":\"shop\""), 1u) << reach.log;
+  EXPECT_LT(reach.log.find("\"type\":\"bubble_tap\""), reach.log.find("Dragon Shrine: the HUD button shows"));
+  // And its tap collected the promo's spark (not the spark's own collection once left lying).
+  EXPECT_EQ(Count(reach.log, host_test::shrine_reach::kSparkTapped), 1u) << reach.log;
   EXPECT_EQ(Count(reach.log, "Analytics: dragon_shrine_wish"), 1u) << reach.log;
   // The tapped spark bursts where it was and sends its trail to the HUD button, which punches as it
   // lands.
@@ -274,6 +207,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   std::ofstream(m_dir / "chest.log") << chest.log;
   for (const auto& line : chest.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(Count(chest.log, "Host: touch script: no UI object"), 0u) << chest.log;
+  EXPECT_EQ(Count(chest.log, "Host: touch script played to its end"), 1u) << chest.log;
   EXPECT_EQ(Count(chest.log, "DragonShrine_PromoPopup"), 0u) << "the promo shows once";
   EXPECT_EQ(Count(chest.log, "UI: tip shown Shrine_FTUE"), 0u) << "the shrine's tips were read";
   EXPECT_NE(chest.screen.find("ModalDragonShrine(Clone)"), std::string::npos);

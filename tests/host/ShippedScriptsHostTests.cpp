@@ -108,10 +108,10 @@ const std::vector<Start> kProgressOptionsCamp = {{"camp_background.touch", kHome
 constexpr const char* kHomeClassicShop = "--level Level_Home --ab-test content/config/abtest/shop-classic.json";
 const std::vector<Start> kSettledCampClassicShop = {{"camp_background.touch", kHomeClassicShop},
                                                     {"season_intro_close.touch", kHomeClassicShop}};
-// Why the den member's scripts stop where a member's tab should be.
-constexpr const char* kNewPlayerInADen =
-    "the script plays a new player's first camp entry whose account the game server already holds in a den (the host "
-    "test seeds it); a player joins or founds a den only after the dens unlock, at a later entry";
+// A member of another player's den: that player founds "Embers" on a folder of their own, and this
+// one, at the camp entry that unlocks the dens, finds it, joins it and writes in its chat.
+const std::vector<Start> kInAnotherPlayersDen = {{"camp_dens_create.touch", kHome, "founder"},
+                                                 {"camp_dens_join_chat.touch", kHome}};
 
 const Row kRows[] = {
     // --- on the world map
@@ -182,10 +182,12 @@ const Row kRows[] = {
     {"camp_discovery.touch", kHome},
     // The CRM service's gift waits for every player from the start that serves it on.
     {"camp_crm_gift.touch", "--level Level_Home --crm content/config/crm-gift.json", kSettledCamp},
-    {"camp_crm_offer_buy.touch", kHome, kSettledCamp,
-     "0.00 await UIPanelManager/UI Root/NGUI_Modal/ModalDialog_CRMOffer(Clone)/BuyButton",
-     "a gem offer whose dialog opens at the camp's load with nothing over it is one a saved offer record holds; the "
-     "camp's own gem offer (camp_crm_offer_gems.touch) comes under the missions' and the season beacon's tips"},
+    // The baby dragons offer opens at the first camp load past its dragon power, with nothing over it
+    // once the first dragon mission has put the missions' tip away for good.
+    {"camp_crm_starter_offer_buy.touch", kHomePaying, {{"camp_first_dragon_mission.touch", kHome}}},
+    {"camp_crm_offer_buy.touch",
+     kHome,
+     {{"camp_first_dragon_mission.touch", kHome}, {"camp_crm_starter_offer_buy.touch", kHomePaying}}},
     // --- the live-event beacon's missions
     {"camp_beacon_mission.touch", kHome, kSettledCamp},
     {"camp_beacon_claim.touch", kHome, kSettledCamp},
@@ -220,17 +222,8 @@ const Row kRows[] = {
     {"camp_treasure_tower_merges.touch", kHome},
     {"camp_flower_climbs_west.touch", kHome, {{"camp_treasure_tower_merges.touch", kHome}}},
     {"camp_house_bunny_mayhem.touch", "--level Level_Home --away 2h", {{"camp_first_dragon_house.touch", kHome}}},
-    {"camp_dragon_shrine_dragons.touch",
-     kHome,
-     {},
-     "13.00 await UIPanelManager/UI Canvas/UGUI_Modal/DragonShrine_PromoPopup(Clone)/ConfirmButton",
-     "the shop's basket lands as an orb on a cell the game picks, which the player taps where it lies (the host test "
-     "finds it); its dragons unlock the shrine"},
-    {"camp_dragon_shrine_chest.touch",
-     kHome,
-     {},
-     "0.00 await InLevel_UI/DragonShrineHUD(Clone)/ButtonContainer",
-     "the shrine unlocks with the dragons of camp_dragon_shrine_dragons.touch's orb, which no script taps"},
+    {"camp_dragon_shrine_dragons.touch", kHome},
+    {"camp_dragon_shrine_chest.touch", kHome, {{"camp_dragon_shrine_dragons.touch", kHome}}},
     // --- the starter offer's visits after the first hatch
     {"camp_arcadia_entry.touch", kHome, {kFirstHatch}},
     {"camp_crm_starter_offer.touch", kHome, {kFirstHatch}},
@@ -254,25 +247,19 @@ const Row kRows[] = {
     {"camp_dens.touch", kHome},
     {"camp_dens_create.touch", kHome},
     {"camp_dens_tab.touch", kHome},
-    {"camp_dens_tab_member.touch", kHome, {}, "20.00 await DensUI(Clone)/RootContent/HUDTab/MainTab", kNewPlayerInADen},
-    {"camp_dens_chat.touch",
+    {"camp_dens_tab_member.touch", kHome, kInAnotherPlayersDen},
+    {"camp_dens_chat.touch", kHome, kInAnotherPlayersDen},
+    {"camp_dens_chat_read.touch",
      kHome,
-     {},
-     "28.20 await DensUI(Clone)/RootContent/RootPanel/Tabs/TabChat",
-     kNewPlayerInADen},
-    {"camp_dens_chat_read.touch", kHome, {}, "20.00 await DensUI(Clone)/RootContent/HUDTab/MainTab", kNewPlayerInADen},
-    {"camp_dens_events.touch",
-     kHome,
-     {},
-     "28.20 await DensUI(Clone)/RootContent/RootPanel/Tabs/TabEvents",
-     kNewPlayerInADen},
+     {{"camp_dens_create.touch", kHome}, {"camp_dens_join_chat.touch", kHome, "joiner"}}},
+    {"camp_dens_events.touch", kHome, {{"camp_dens_create.touch", kHome}}},
     {"camp_dens_join.touch", kHome, {{"camp_dens_create.touch", kHome, "founder"}}},
     {"camp_dens_join_chat.touch", kHome, {{"camp_dens_create.touch", kHome, "founder"}}},
     {"camp_dens_lead.touch",
      kHome,
-     {},
-     "28.20 await DensUI(Clone)/RootContent/RootPanel/Tabs/TabMembers",
-     kNewPlayerInADen},
+     {{"camp_dens_create.touch", kHome},
+      {"camp_dens_join_chat.touch", kHome, "second"},
+      {"camp_dens_join_chat.touch", kHome, "third"}}},
 };
 
 // A row reads as its script's name (in ctest's list and in failures).
