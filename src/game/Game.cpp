@@ -348,7 +348,6 @@ void Game::Awake() {
   EggBankScreens::Install({[thisGame](const std::string& reason, const std::vector<const DrawnObject*>& newObjects) {
                              GameCustomCallServices::SaveNow(thisGame.Get(), reason, newObjects);
                            },
-                           [] { return Game::InAwayLevel(); },
                            [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); },
                            m_context->BoardInPlay()});
   EggBankItemDropDataLoadModule::InstallCampDuplicates(m_context->BoardInPlay());

@@ -16,6 +16,7 @@
 #include "game/DragonMissionsHooks.h"
 #include "game/GameContext.h"
 #include "game/GameFeatureHooks.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelBackground.h"
 #include "game/LevelData.h"
@@ -91,10 +92,11 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   };
   s.numLevelsWon = [] { return LevelDataManager::GetNumLevelsWon(); };
   s.eggBankActive = [] { return QVEggBankManager::IsFeatureActive(); };
-  s.eggBankLevelReady = [] {
+  s.eggBankLevelReady = [root] {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
     platform::GameObject* object = hud ? hud->Egg_Bank.Get() : nullptr;
-    if (auto* button = object ? object->GetComponent<Component_NGUI_EggBankButton>() : nullptr) button->OnLevelReady();
+    if (auto* button = object ? object->GetComponent<Component_NGUI_EggBankButton>() : nullptr)
+      button->OnLevelReady([root] { return GamePlace(root.Get()).InAwayLevel(); });
   };
   s.showLevelStartTipAndStartMusic = [level] {
     Level* current = level();

@@ -7,7 +7,7 @@
 #include "game/tips/table/TomeTipManager.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/PopupQueue.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale::host {
@@ -32,8 +32,8 @@ using TooltipListener = decltype(TooltipManager::TooltipShown)::EventHandlerType
 
 HostUILog::HostUILog() {
   UIPanelManager::StateChanged().AddListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
-  PopupManager::DialogShown().AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
-  PopupManager::DialogClosed().AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
+  PopupQueue::Current().DialogShown.AddListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
+  PopupQueue::Current().DialogClosed.AddListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.AddListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
   TomeTipManager::Current().TipPageShown.AddListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
   TomeTipManager::Current().TipCompleted.AddListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));
@@ -42,8 +42,8 @@ HostUILog::HostUILog() {
 
 HostUILog::~HostUILog() {
   UIPanelManager::StateChanged().RemoveListener(ScreenListener::Bind<&HostUILog::OnScreen>(this));
-  PopupManager::DialogShown().RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
-  PopupManager::DialogClosed().RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
+  PopupQueue::Current().DialogShown.RemoveListener(ShownListener::Bind<&HostUILog::OnDialogShown>(this));
+  PopupQueue::Current().DialogClosed.RemoveListener(ClosedListener::Bind<&HostUILog::OnDialogClosed>(this));
   TomeTipManager::Current().TipShown.RemoveListener(TipListener::Bind<&HostUILog::OnTipShown>(this));
   TomeTipManager::Current().TipPageShown.RemoveListener(PageListener::Bind<&HostUILog::OnTipPage>(this));
   TomeTipManager::Current().TipCompleted.RemoveListener(TipListener::Bind<&HostUILog::OnTipCompleted>(this));

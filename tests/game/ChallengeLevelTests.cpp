@@ -268,8 +268,9 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   // A tip that shows holds the level, and with it the clock, until it has been read.
   TomeTipTemplates::Register(engine);
   TomeTipManager::Tips().Add("Tip_Challenge_Levels_Shop",
-                             std::make_shared<TomeTip>("Tip_Challenge_Levels_Shop", TomeTipSettings{}, "", "",
-                                                       HelpArrowTypeID::NONE, "", "Tips/ChallengeShop_Body"));
+                             std::make_shared<TomeTip>(&TomeTipManager::Current(), "Tip_Challenge_Levels_Shop",
+                                                       TomeTipSettings{}, "", "", HelpArrowTypeID::NONE, "",
+                                                       "Tips/ChallengeShop_Body"));
   Frames(2);
   EXPECT_TRUE(TomeTipManager::AnyTutorialShowing());
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowingGameTip);

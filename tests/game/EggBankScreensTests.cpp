@@ -98,6 +98,17 @@ TEST_F(EggBankScreensTest, FiveEggsShowOnTheButtonAndTheBankWaitsForItsEggsToOpe
   EXPECT_EQ(TopDialog(), ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
 }
 
+// The root tells the button at each level's start whether an away level is played: there it stays
+// hidden whatever the bank holds.
+TEST_F(EggBankScreensTest, TheButtonShowsWithEggsInTheCampAndStaysHiddenInAnAwayLevel) {
+  Collect(2);
+  EXPECT_NE(Line("Egg_Bank"), "") << "shown in the camp once the bank holds eggs";
+  Enter("Level_Start_1");
+  Collect(1);
+  EXPECT_EQ(Line("Egg_Bank"), "") << "hidden in an away level";
+  EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 3u);
+}
+
 // A jeweled egg tapped while the bank is full is refused: the HUD button says so for its three
 // seconds, with the tip to tap it, and then shows the ready text again.
 TEST_F(EggBankScreensTest, AnEggTheFullBankRefusesShowsTheFullStatusForThreeSeconds) {

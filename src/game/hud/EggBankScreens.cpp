@@ -463,7 +463,8 @@ void Component_NGUI_EggBankButton::OnDestroy() {
   QVEggBankManager::Updated.Remove(Handler::Bind<&Component_NGUI_EggBankButton::OnEggBankUpdated>(this));
 }
 
-void Component_NGUI_EggBankButton::OnLevelReady() {
+void Component_NGUI_EggBankButton::OnLevelReady(std::function<bool()> inAwayLevel) {
+  m_inAwayLevel = std::move(inAwayLevel);
   const Handler handler = Handler::Bind<&Component_NGUI_EggBankButton::OnEggBankUpdated>(this);
   QVEggBankManager::Updated.Remove(handler);
   QVEggBankManager::Updated.Add(handler);
@@ -472,7 +473,7 @@ void Component_NGUI_EggBankButton::OnLevelReady() {
 
 void Component_NGUI_EggBankButton::OnEggBankUpdated() {
   gameObject().SetActive(QVEggBankManager::GetCollectedEggsCount() > 0 && QVEggBankManager::IsFeatureActive() &&
-                         !(EggBankScreens::Current().inAwayLevel && EggBankScreens::Current().inAwayLevel()));
+                         !(m_inAwayLevel && m_inAwayLevel()));
   SetActive(UnopenedEggsIndicator, QVEggBankManager::HasUnopenedEggs());
   UpdateStatusLabel();
 }

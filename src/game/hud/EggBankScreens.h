@@ -195,7 +195,9 @@ class Component_NGUI_EggBankButton final : public platform::Component {
   platform::Handle<platform::GameObject> TapToOpenTip;
   float FullStatusShowTime = 3.0f;
 
-  void OnLevelReady();
+  // The HUD's level-ready hook: the button follows the bank from now on, hidden while an away level
+  // is played (as inAwayLevel answers; none: never).
+  void OnLevelReady(std::function<bool()> inAwayLevel);
   void OnEggBankUpdated();
   void UpdateStatusLabel();
   void OnPressed();
@@ -206,16 +208,18 @@ class Component_NGUI_EggBankButton final : public platform::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  std::function<bool()> m_inAwayLevel;
 };
 
 namespace EggBankScreens {
 // What the screens ask of the game: the save of the purchase (the essential files with the current
 // level's board and the objects the purchase just made, which join the board's lists only when they
-// start) and whether an away level is being played. The set read is the game context's in use, else
-// the process one (which the game's root adopts).
+// start), the current level's id and the board the chest goes on. The set read is the game context's
+// in use, else the process one (which the game's root adopts).
 struct Hooks {
   std::function<void(const std::string& reason, const std::vector<const DrawnObject*>& newObjects)> saveNow;
-  std::function<bool()> inAwayLevel;
   std::function<std::string()> currentLevelId;
   // The board the bought chest is placed on [the game's board in play].
   PlayedBoard board;

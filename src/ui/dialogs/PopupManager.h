@@ -37,12 +37,6 @@ class PopupManager final : public platform::Component {
   PopupManager() : platform::Component(platform::Ticks::Update) {}
   ~PopupManager() override;
 
-  // A dialog came on screen, or went (PopupQueue::DialogShown, DialogClosed), on the queue in use.
-  static QuorEvent<const ModalDialogDefinition&, PopupAdditionMode>& DialogShown() {
-    return PopupQueue::Current().DialogShown;
-  }
-  static QuorEvent<const ModalDialogDefinition&>& DialogClosed() { return PopupQueue::Current().DialogClosed; }
-
   // Adds the definition by the mode; nothing shows before the next per-frame step.
   static void Show(std::shared_ptr<ModalDialogDefinition> modalDef, PopupAdditionMode mode);
   static void Show(std::string prefabName, PopupAdditionMode mode);

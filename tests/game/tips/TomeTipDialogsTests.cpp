@@ -40,8 +40,8 @@ using testing_support::LogCapture;
 
 std::shared_ptr<TomeTip> AddTip(const std::string& id, std::vector<std::string> bodies, TomeTipSettings settings = {},
                                 const std::string& speaker = "") {
-  auto tip = std::make_shared<TomeTip>(id, std::move(settings), speaker, "", HelpArrowTypeID::NONE, "Tips/Merge_Header",
-                                       bodies.front());
+  auto tip = std::make_shared<TomeTip>(&TomeTipManager::Current(), id, std::move(settings), speaker, "",
+                                       HelpArrowTypeID::NONE, "Tips/Merge_Header", bodies.front());
   for (std::size_t i = 1; i < bodies.size(); ++i) tip->AddStep("", "", HelpArrowTypeID::NONE, "", bodies[i]);
   TomeTipManager::Tips().Add(id, tip);
   return tip;

@@ -409,13 +409,13 @@ namespace {
 // What a listener of the queue and the tooltips hears, one line each.
 struct RoadListener {
   RoadListener() {
-    PopupManager::DialogShown().AddListener(shown);
-    PopupManager::DialogClosed().AddListener(closed);
+    PopupQueue::Current().DialogShown.AddListener(shown);
+    PopupQueue::Current().DialogClosed.AddListener(closed);
     TooltipManager::TooltipShown.AddListener(tooltip);
   }
   ~RoadListener() {
-    PopupManager::DialogShown().RemoveListener(shown);
-    PopupManager::DialogClosed().RemoveListener(closed);
+    PopupQueue::Current().DialogShown.RemoveListener(shown);
+    PopupQueue::Current().DialogClosed.RemoveListener(closed);
     TooltipManager::TooltipShown.RemoveListener(tooltip);
   }
   std::vector<std::string> heard;

@@ -194,6 +194,35 @@ TEST_F(TomeTipTest, EachManagerKeepsItsOwnTableAndCompletedTips) {
   EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Here"});
 }
 
+TEST_F(TomeTipTest, ATipAnswersToTheManagerThatMadeItAndToNoneOnceThatOneIsGone) {
+  std::vector<std::string> heard;
+  const QuorAction<const TomeTip&> completed([&heard](const TomeTip& tip) { heard.push_back("completed " + tip.ID); });
+  TomeTipManager::Current().TipCompleted.AddListener(completed);
+  std::shared_ptr<TomeTip> made;
+  {
+    TomeTipHooks otherHooks;
+    otherHooks.tutorialOn = [] { return false; };
+    testing_support::OwnSlot<TomeTipManager> other(std::move(otherHooks));
+    Load({TipRow("Tip_Other", "B")});
+    made = TomeTipManager::GetTip("Tip_Other");
+    ASSERT_NE(made, nullptr);
+  }
+  // The fixture's manager is in use again; the tip's own manager (tutorial off) is gone.
+  ASSERT_TRUE(made->Show(nullptr, false)) << "without its manager's hooks the tutorial counts as on";
+  made->Advance();
+  EXPECT_TRUE(heard.empty()) << "the manager in use hears nothing of another manager's tip";
+  EXPECT_TRUE(TomeTipManager::TipsShownBefore().empty()) << "nor records it as completed";
+  EXPECT_TRUE(events.empty()) << "nor does it send the tip's analytics";
+
+  testing_support::OwnPopupQueue nextTip;
+  Load({TipRow("Tip_Here", "B")});
+  ASSERT_TRUE(Tip("Tip_Here").Show(nullptr, false));
+  Tip("Tip_Here").Advance();
+  TomeTipManager::Current().TipCompleted.RemoveListener(completed);
+  EXPECT_EQ(heard, std::vector<std::string>{"completed Tip_Here"});
+  EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Here"});
+}
+
 TEST_F(TomeTipTest, ADuplicateIdOrALeadingPageIsReportedAndSkippedAndTheRestLoads) {
   const TomeTipLoadResult result = Load({
       PageRow("Body/Orphan"),

@@ -27,8 +27,8 @@ std::string TomeTipStep::Text() const {
   return m_locKey_body.empty() ? std::string() : ScriptLocalization::Get(m_locKey_body);
 }
 
-TomeTip::TomeTip(std::string id, TomeTipSettings settings, std::string speaker, std::string focalObject,
-                 HelpArrowTypeID arrow, std::string headerKey, std::string bodyKey)
+TomeTip::TomeTip(ITomeTipOwner* owner, std::string id, TomeTipSettings settings, std::string speaker,
+                 std::string focalObject, HelpArrowTypeID arrow, std::string headerKey, std::string bodyKey)
     : ID(std::move(id)),
       ShowInWorldMapAfterLevel(std::move(settings.ShowInWorldMapAfterLevel)),
       LocKeyHeader(headerKey),
@@ -37,11 +37,17 @@ TomeTip::TomeTip(std::string id, TomeTipSettings settings, std::string speaker, 
       ForceEvenIfTutorialIsOff(settings.ForceEvenIfTutorialIsOff),
       LayoutPrefab(std::move(settings.LayoutPrefab)),
       CinematicsID(std::move(settings.CinematicsID)),
+      m_owner(owner),
       _autoWin(settings.AutoWin),
       _onlyOnce(settings.OnlyOnce),
       m_first(std::make_shared<TomeTipStep>(std::move(speaker), std::move(focalObject), arrow, std::move(headerKey),
                                             std::move(bodyKey), 1)),
       m_current(m_first) {}
+
+const TomeTipHooks& TomeTip::Hooks() const {
+  static const TomeTipHooks s_none;
+  return m_owner ? m_owner->TipHooks() : s_none;
+}
 
 void TomeTip::AddStep(std::string speaker, std::string focalObject, HelpArrowTypeID arrow, std::string headerKey,
                       std::string bodyKey) {
@@ -63,39 +69,38 @@ void TomeTip::MakeCurrent(std::int32_t pageNumber) {
 }
 
 bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPlayer) {
-  if (!tome_tip_calls::Hooks().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
-  if (_onlyOnce && !DEBUG::Tips_AllowRepeats) {
-    const auto& shown = tome_tip_calls::TipsShownBefore();
-    for (const std::string& id : shown)
+  if (!Hooks().TutorialOn() && !tipRequestedManuallyByPlayer && !ForceEvenIfTutorialIsOff) return false;
+  if (_onlyOnce && !DEBUG::Tips_AllowRepeats && m_owner) {
+    for (const std::string& id : m_owner->CompletedTips())
       if (id == ID) return false;
   }
   // A tip never waits behind another: the caller may ask again later.
-  if (tome_tip_calls::AnyTutorialShowing()) return false;
+  if (PopupManager::IsInQueue<TomeTipDefinition>()) return false;
   std::shared_ptr<TomeTip> self = shared_from_this();
   DialogComplete = false;
   if (HasMultiplePages()) m_current = _steps.front();
   s_tomeTipInitiator = initiator;
-  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
+  const TomeTipHooks& hooks = Hooks();
   std::shared_ptr<TomeTipDefinition> definition;
   if (hooks.isDenChestTutorial && hooks.isDenChestTutorial(ID))
     definition = std::make_shared<TomeTipDefinition>(self, false);
   else
-    definition = std::make_shared<TomeTipDefinition>(self, tome_tip_calls::k_defaultPrefab);
+    definition = std::make_shared<TomeTipDefinition>(self, k_tomeTipDefaultPrefab);
   PopupManager::Show(definition, PopupAdditionMode::STACK);
   AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
   SendTutorialEvent();
-  tome_tip_calls::TipShown(*this);
+  if (m_owner) m_owner->RaiseTipShown(*this);
   return true;
 }
 
 void TomeTip::Advance() {
-  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
+  const TomeTipHooks& hooks = Hooks();
   if (OnLastPage()) {
     DialogComplete = true;
     EverViewed = true;
     const bool hasLevel = hooks.hasCurrentLevel && hooks.hasCurrentLevel();
     if (hasLevel && hooks.levelTomeTipFinishedShowing) hooks.levelTomeTipFinishedShowing();
-    tome_tip_calls::SaveCompletedState(ID);
+    if (m_owner) m_owner->RecordCompleted(ID);
     if (platform::Component* component = s_tomeTipInitiator.Get()) {
       if (auto* initiator = dynamic_cast<ITomeTipInitiator*>(component)) {
         initiator->UpdateQuestionMarkAndEffectsState();
@@ -103,13 +108,13 @@ void TomeTip::Advance() {
         if (s_tomeTipInitiator.Get() != nullptr) initiator->CompletedTheTip();
       }
     }
-    tome_tip_calls::TipCompleted(*this);
+    if (m_owner) m_owner->RaiseTipCompleted(*this);
     if (_autoWin && hooks.hasCurrentLevel && hooks.hasCurrentLevel() && hooks.completeCurrentLevel)
       hooks.completeCurrentLevel();
   } else {
     MakeCurrent(m_current->PageNumber + 1);
     if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-    tome_tip_calls::TipPageShown(*this, m_current->PageNumber);
+    if (m_owner) m_owner->RaiseTipPageShown(*this, m_current->PageNumber);
   }
   SendTutorialEvent();
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
@@ -119,7 +124,7 @@ void TomeTip::GoBackOnePage() {
   if (m_current->PageNumber <= 1) return;
   MakeCurrent(m_current->PageNumber - 1);
   if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
-  tome_tip_calls::TipPageShown(*this, m_current->PageNumber);
+  if (m_owner) m_owner->RaiseTipPageShown(*this, m_current->PageNumber);
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
   SendTutorialEvent();
 }
@@ -130,16 +135,16 @@ void TomeTip::AdvanceUntilEnd() {
 }
 
 void TomeTip::TomeTipFinishedShowing() {
-  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
+  const TomeTipHooks& hooks = Hooks();
   if (hooks.inAwayLevel && hooks.inAwayLevel() && hooks.CurrentLevelId() == "Level_Grasslands_1" &&
-      ID == "Tip_DoubleTap")
-    tome_tip_calls::ShowDoubleTapArrowOnFlower();
+      ID == "Tip_DoubleTap" && hooks.showDoubleTapArrowOnFlower)
+    hooks.showDoubleTapArrowOnFlower();
   if (hooks.inLevelTomeTipFinishedShowing) hooks.inLevelTomeTipFinishedShowing(ID);
   hooks.RaiseSystemEvent(SystemEventType::TomeTipFinishedShowing, BoxedValue::Box(shared_from_this()));
 }
 
 void TomeTip::SendTutorialEvent() const {
-  const TomeTipHooks& hooks = tome_tip_calls::Hooks();
+  const TomeTipHooks& hooks = Hooks();
   if (!hooks.sendTutorialEvent) return;
   const bool inLevel = hooks.inLevelOrHome && hooks.inLevelOrHome();
   hooks.sendTutorialEvent(inLevel ? hooks.CurrentLevelId() : std::string("World Map"), ID,
@@ -161,7 +166,7 @@ TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, std::string d
 }
 
 TomeTipDefinition::TomeTipDefinition(std::shared_ptr<TomeTip> tip, bool isFullScreen)
-    : TomeTipDefinition(std::move(tip), std::string(tome_tip_calls::k_defaultPrefab)) {
+    : TomeTipDefinition(std::move(tip), std::string(k_tomeTipDefaultPrefab)) {
   IsFullScreen = isFullScreen;
 }
 

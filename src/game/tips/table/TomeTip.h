@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/tips/table/TomeTipHooks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -55,11 +56,17 @@ struct TomeTipSettings {
 // A tutorial tip of one or more pages. The dialogs page it with Advance and GoBackOnePage; the last
 // confirmation completes it (recorded, the level told, the initiating tome object told, an auto-win
 // completes the level). Made shared (the dialogs hold it); owned by the manager's table for the life of the process.
-// Main thread only.
+// It reads the hooks, and raises the events, of the manager that made it (its owner); once that
+// manager is gone (OwnerGone) it answers as without hooks and tells no one. Main thread only.
 class TomeTip : public std::enable_shared_from_this<TomeTip> {
  public:
+  TomeTip(ITomeTipOwner* owner, std::string id, TomeTipSettings settings, std::string speaker, std::string focalObject,
+          HelpArrowTypeID arrow, std::string headerKey, std::string bodyKey);
+  // A tip of no manager: no hooks, and it tells no one.
   TomeTip(std::string id, TomeTipSettings settings, std::string speaker, std::string focalObject, HelpArrowTypeID arrow,
-          std::string headerKey, std::string bodyKey);
+          std::string headerKey, std::string bodyKey)
+      : TomeTip(nullptr, std::move(id), std::move(settings), std::move(speaker), std::move(focalObject), arrow,
+                std::move(headerKey), std::move(bodyKey)) {}
 
   const std::string ID;
   const std::string ShowInWorldMapAfterLevel;
@@ -97,9 +104,15 @@ class TomeTip : public std::enable_shared_from_this<TomeTip> {
   static platform::Component* Initiator() { return s_tomeTipInitiator.Get(); }
 
  private:
+  friend class TomeTipManager;
+  // The manager that made the tip is being destroyed.
+  void OwnerGone() { m_owner = nullptr; }
   void MakeCurrent(std::int32_t pageNumber);
   void SendTutorialEvent() const;
+  // The owner's hooks; empty ones without an owner.
+  const TomeTipHooks& Hooks() const;
 
+  ITomeTipOwner* m_owner;
   std::int32_t _numSteps = 1;
   const bool _autoWin;
   const bool _onlyOnce;

@@ -48,23 +48,25 @@ struct TomeTipHooks {
   }
 };
 
-// What a tip asks of the tip manager that keeps it. The tip sits below the manager (the manager
-// builds the table of tips), so it reaches the manager in use through these calls, each of which
-// forwards to the manager's own. Defined beside TomeTipManager.
-namespace tome_tip_calls {
-
 // The template of a tip's container when its row names none.
-inline constexpr const char* k_defaultPrefab = "TomeTipContainer";
+inline constexpr const char* k_tomeTipDefaultPrefab = "TomeTipContainer";
 
-const TomeTipHooks& Hooks();
-std::vector<std::string>& TipsShownBefore();
-bool AnyTutorialShowing();
-void SaveCompletedState(std::string_view id);
-void ShowDoubleTapArrowOnFlower();
-// The manager's events: a tip shown, completed, or one of its pages shown.
-void TipShown(const TomeTip& tip);
-void TipCompleted(const TomeTip& tip);
-void TipPageShown(const TomeTip& tip, std::int32_t page);
+// What a tip asks of the tip manager that keeps it. The tip sits below the manager (the manager
+// builds the table of tips), so the manager hands itself to every tip it makes as this interface.
+class ITomeTipOwner {
+ public:
+  // The manager's hooks.
+  virtual const TomeTipHooks& TipHooks() = 0;
+  // The ids of the tips completed, in order of completion.
+  virtual const std::vector<std::string>& CompletedTips() = 0;
+  // Records the tip as completed (once).
+  virtual void RecordCompleted(std::string_view id) = 0;
+  // The manager's events: a tip shown, completed, or one of its pages shown.
+  virtual void RaiseTipShown(const TomeTip& tip) = 0;
+  virtual void RaiseTipCompleted(const TomeTip& tip) = 0;
+  virtual void RaiseTipPageShown(const TomeTip& tip, std::int32_t page) = 0;
 
-}  // namespace tome_tip_calls
+ protected:
+  ~ITomeTipOwner() = default;
+};
 }  // namespace ashvale

@@ -67,6 +67,21 @@ const TomeTipHooks& TomeTipManager::Hooks() {
 }
 TomeTipManager::TomeTipManager(TomeTipHooks hooks) { m_locals.Get<TomeTipHooks>() = std::move(hooks); }
 
+TomeTipManager::~TomeTipManager() {
+  for (const std::weak_ptr<TomeTip>& made : m_made)
+    if (const std::shared_ptr<TomeTip> tip = made.lock()) tip->OwnerGone();
+}
+
+std::shared_ptr<TomeTip> TomeTipManager::MakeTip(std::string id, TomeTipSettings settings, std::string speaker,
+                                                 std::string focalObject, HelpArrowTypeID arrow, std::string headerKey,
+                                                 std::string bodyKey) {
+  std::erase_if(m_made, [](const std::weak_ptr<TomeTip>& made) { return made.expired(); });
+  auto tip = std::make_shared<TomeTip>(this, std::move(id), std::move(settings), std::move(speaker),
+                                       std::move(focalObject), arrow, std::move(headerKey), std::move(bodyKey));
+  m_made.push_back(tip);
+  return tip;
+}
+
 void TomeTipManager::InstallHooks(TomeTipHooks hooks) {
   MutableHooks() = std::move(hooks);
 }
@@ -139,8 +154,8 @@ bool TomeTipManager::LoadDefinition(const ExcelRowData& row, std::string& error)
   }
   settings.ShowInWorldMapAfterLevel = std::move(worldMapLevel);
   settings.CinematicsID = std::move(cinematics);
-  auto tip = std::make_shared<TomeTip>(id, std::move(settings), std::move(speaker), std::move(focal), arrow,
-                                       std::move(header), std::move(body));
+  auto tip = Current().MakeTip(id, std::move(settings), std::move(speaker), std::move(focal), arrow, std::move(header),
+                               std::move(body));
   Tips().Add(id, tip);
   Current().m_lastTipCreated = std::move(tip);
   return true;
@@ -185,8 +200,8 @@ bool TomeTipManager::ShowPlaceholderTip() {
     settings.LockInput = true;
     settings.ForceEvenIfTutorialIsOff = true;
     settings.LayoutPrefab = k_customPrefab;
-    Tips().Add(id, std::make_shared<TomeTip>(id, std::move(settings), "Tutorial_Zudu_UGUI", "", HelpArrowTypeID::NONE,
-                                             "", "Shout/Hi53"));
+    Tips().Add(id, Current().MakeTip(id, std::move(settings), "Tutorial_Zudu_UGUI", "", HelpArrowTypeID::NONE, "",
+                                     "Shout/Hi53"));
   }
   return ShowDialog(id);
 }
@@ -251,41 +266,14 @@ void TomeTipManager::ShowDoubleTapArrowOnFlower() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the tips below the manager ask of it
+// What the tips ask of the manager that made them
 
-namespace tome_tip_calls {
+const TomeTipHooks& TomeTipManager::TipHooks() { return m_locals.Get<TomeTipHooks>(); }
 
-const TomeTipHooks& Hooks() {
-  return TomeTipManager::Hooks();
+const std::vector<std::string>& TomeTipManager::CompletedTips() { return m_locals.Get<std::vector<std::string>>(); }
+
+void TomeTipManager::RecordCompleted(std::string_view id) {
+  auto& shown = m_locals.Get<std::vector<std::string>>();
+  if (std::find(shown.begin(), shown.end(), id) == shown.end()) shown.emplace_back(id);
 }
-
-std::vector<std::string>& TipsShownBefore() {
-  return TomeTipManager::TipsShownBefore();
-}
-
-bool AnyTutorialShowing() {
-  return TomeTipManager::AnyTutorialShowing();
-}
-
-void SaveCompletedState(std::string_view id) {
-  TomeTipManager::SaveCompletedState(id);
-}
-
-void ShowDoubleTapArrowOnFlower() {
-  TomeTipManager::ShowDoubleTapArrowOnFlower();
-}
-
-void TipShown(const TomeTip& tip) {
-  TomeTipManager::Current().TipShown.Invoke(tip);
-}
-
-void TipCompleted(const TomeTip& tip) {
-  TomeTipManager::Current().TipCompleted.Invoke(tip);
-}
-
-void TipPageShown(const TomeTip& tip, std::int32_t page) {
-  TomeTipManager::Current().TipPageShown.Invoke(tip, page);
-}
-
-}  // namespace tome_tip_calls
 }  // namespace ashvale

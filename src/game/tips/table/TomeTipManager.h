@@ -32,19 +32,21 @@ struct TomeTipLoadResult {
 
 // The tutorial tips: the table from "_Data_Dialogs", the gate through which features ask for a tip,
 // the hand-over to the popup queue and the list of tips completed (the "Tutorial" save file). The
-// table, the list and the hooks are the instance's; the static calls work on the one in use. Main
-// thread only.
-class TomeTipManager {
+// table, the list and the hooks are the instance's; the static calls work on the one in use. Every
+// tip it makes is handed the manager itself (ITomeTipOwner). Main thread only.
+class TomeTipManager final : public ITomeTipOwner {
  public:
   // The manager the calls reach: the game context's in use, else the process one.
   static TomeTipManager& Current() { return ContextSlot<TomeTipManager>::Current(); }
   // The process instance: every service at its default (as a game without the layers above).
   TomeTipManager() = default;
   explicit TomeTipManager(TomeTipHooks hooks);
+  // The tips it made answer as without a manager from now on.
+  ~TomeTipManager();
   TomeTipManager(const TomeTipManager&) = delete;
   TomeTipManager& operator=(const TomeTipManager&) = delete;
   static constexpr const char* k_DataResourceFileName = "_Data_Dialogs";
-  static constexpr const char* k_defaultPrefab = tome_tip_calls::k_defaultPrefab;
+  static constexpr const char* k_defaultPrefab = k_tomeTipDefaultPrefab;
   static constexpr const char* k_defaultPrefabUgui = "TomeTipContainer_UGUI";
   static constexpr const char* k_customPrefab = "CustomTomeTipContainer_UGUI";
   static constexpr const char* k_cinematicOnly = "CINEMATIC_ONLY";
@@ -90,8 +92,23 @@ class TomeTipManager {
   static void InstallHooks(TomeTipHooks hooks);
 
  private:
+  // A tip of this manager, remembered so that it can be told when the manager goes.
+  std::shared_ptr<TomeTip> MakeTip(std::string id, TomeTipSettings settings, std::string speaker,
+                                   std::string focalObject, HelpArrowTypeID arrow, std::string headerKey,
+                                   std::string bodyKey);
+
+  // What the tips ask of the manager that made them.
+  const TomeTipHooks& TipHooks() override;
+  const std::vector<std::string>& CompletedTips() override;
+  void RecordCompleted(std::string_view id) override;
+  void RaiseTipShown(const TomeTip& tip) override { TipShown.Invoke(tip); }
+  void RaiseTipCompleted(const TomeTip& tip) override { TipCompleted.Invoke(tip); }
+  void RaiseTipPageShown(const TomeTip& tip, std::int32_t page) override { TipPageShown.Invoke(tip, page); }
+
   TipTable m_tips{"Tips", "TomeTip"};
   std::shared_ptr<TomeTip> m_lastTipCreated;
+  // Every tip made, also those a reload dropped from the table while a dialog may still hold them.
+  std::vector<std::weak_ptr<TomeTip>> m_made;
   // What the manager's source keeps per instance beyond the members above.
   ContextLocals m_locals;
 
