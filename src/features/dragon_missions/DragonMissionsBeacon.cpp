@@ -8,7 +8,6 @@
 #include "core/ContextSlot.h"
 #include "core/Timer.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
-#include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "game/Game.h"
 #include "game/tips/table/TomeTipManager.h"
@@ -30,7 +29,12 @@ using FTUE = SaveData_DragonMissionFTUE::DragonMissionFTUEState;
 // the first read.
 DragonMissionsEntryServices& InstalledServices() {
   DragonMissionsEntryServices& s = ContextSlot<DragonMissionsEntryServices>::Current();
-  if (!s.manager) s.manager = [] { return DragonMissionsFeature::Of(Game::Instance()); };
+  if (!s.manager) {
+    s.manager = []() -> DragonMissionsManager* {
+      Game* game = Game::Instance();
+      return game ? static_cast<DragonMissionsManager*>(game->DragonMissions()) : nullptr;
+    };
+  }
   if (!s.openMap) {
     s.openMap = [] {
       if (Game* game = Game::Instance()) game->Request_LoadDragonMissionsWorldMap();

@@ -53,7 +53,6 @@
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/experiments/QVExperimentState.h"
 #include "game/experiments/VireqManager.h"
-#include "game/hud/UGUI_CurrencyWidget.h"
 #include "game/widgets/DragonAttributeViewSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -268,15 +267,6 @@ DragonMissionsServices GameServices(GameRoot& root) {
 }
 
 }  // namespace
-
-std::function<void(std::int64_t)> DragonMissionsFeature::SkipCountDownOn(UGUI_CurrencyWidget& widget) {
-  return [handle = platform::Handle<UGUI_CurrencyWidget>(&widget)](std::int64_t gemsLeft) {
-    UGUI_CurrencyWidget* shown = handle.Get();
-    if (!shown) return;
-    shown->TweenToValue(gemsLeft);
-    shown->PlayParticles();
-  };
-}
 
 DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
   return root ? static_cast<DragonMissionsManager*>(root->DragonMissions()) : nullptr;

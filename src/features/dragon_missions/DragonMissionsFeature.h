@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
@@ -14,7 +11,6 @@ namespace ashvale {
 class DragonMissionsManager;
 class GameContext;
 class GameRoot;
-class UGUI_CurrencyWidget;
 
 // The dragon missions' place in the game: installs the maker of the game root's manager, whose
 // services are the game's (sheets, experiment record, the "DragonMissions" file saved with the
@@ -33,9 +29,6 @@ class DragonMissionsFeature {
   static void RegisterTemplates(platform::Engine& engine, const DragonMissionsUI& ui);
   // The root's manager; none without one.
   static DragonMissionsManager* Of(GameRoot* root);
-  // What a paid timer skip does to the gem widget the screen shows: it counts down to the gems left
-  // and plays its particles; nothing once the widget is gone.
-  static std::function<void(std::int64_t gemsLeft)> SkipCountDownOn(UGUI_CurrencyWidget& widget);
 };
 
 }  // namespace ashvale

@@ -16,7 +16,7 @@
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
-#include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "game/experiments/QVExperimentState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -49,7 +49,7 @@ QVEventDefinition::QVEventDefinition(std::shared_ptr<QVLiveEventResponse> respon
   eventStart = QVDate::FromUnixTime(record.StartDateTimestamp);
   eventEnd = QVDate::FromUnixTime(record.EndDateTimestamp);
   // Shared state: the definition built last sets the gacha and the shop order override.
-  QVGachaManager::SetGachaUnlockPeriod(gachaUnlockPeriod);
+  QVEventGachaState::SetGachaUnlockPeriod(gachaUnlockPeriod);
   std::int32_t previous = 0;
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     const auto& tier = tiers[i];
@@ -57,7 +57,7 @@ QVEventDefinition::QVEventDefinition(std::shared_ptr<QVLiveEventResponse> respon
                                             tier.RewardObjectIDPerLevel, tier.Tier - previous});
     previous = tier.Tier;
   }
-  QVGachaManager::SetGachaDefinition(record.GachaData);
+  QVEventGachaState::SetGachaDefinition(record.GachaData);
   QVShopOrderOverrideManager::Add(record.CustomParameters->shopOrderOverride);
   QVEventCustomData& custom = *record.CustomParameters;
   if (!custom.eventOffers) {

@@ -31,8 +31,8 @@ struct QVEventProgress {
 };
 
 // The run-time form of one live event: its times, reward tiers, texts, thresholds, progress, state
-// and downloaded pictures. Building one also sets the gacha's shared state and hands the event's
-// shop order override to the shop (see QVGachaManager in QVEventGacha.h). Main thread only.
+// and downloaded pictures. Building one also sets the gacha's shared state (QVEventGachaState) and
+// hands the event's shop order override to the shop. Main thread only.
 class QVEventDefinition : public std::enable_shared_from_this<QVEventDefinition> {
  public:
   enum class EventState : std::int32_t { Pending = 0, Countdown = 1, Live = 2, Finished = 3 };

@@ -83,23 +83,24 @@ bool QVGachaManager::IsGachaFree() {
   if (!record) return false;
   const UtcDateTime last = GetTimeOfLastFreeGacha(record);
   if (last > event->GetEventEndTime()) return false;
-  return Now() - last > Current().m_gachaUnlockPeriod;
+  return Now() - last > GetGachaUnlockPeriod();
 }
 
 std::string QVGachaManager::GetGachaCountdownText() {
   const auto& event = QVEventManager::GetCurrentEvent();
   const SaveData_Event* record = event ? QVEventManager::GetEventSaveDataForCurrentEvent() : nullptr;
   if (!record) return "--";
-  const TimeSpan left = Current().m_gachaUnlockPeriod - (Now() - GetTimeOfLastFreeGacha(record));
+  const TimeSpan left = GetGachaUnlockPeriod() - (Now() - GetTimeOfLastFreeGacha(record));
   if (left < TimeSpan::zero()) return Term("Script/Event_Gacha_Free_Label");
   return TextFormat::Format(Term("Script/Event_Gacha_Free_In"), {QVEventDefinition::FormatTimeSpan(left)});
 }
 
 const LiveEventGachaTierRO* QVGachaManager::GetGachaTier(GachaLevel level, bool& isFree) {
   isFree = level == GachaLevel::Small && IsGachaFree();
-  if (!Current().m_gachaDefinition) return nullptr;
-  const auto found = Current().m_gachaDefinition->GachaTierMap.find(TierKey(level));
-  if (found == Current().m_gachaDefinition->GachaTierMap.end()) {
+  const std::optional<LiveEventGachaRO>& gacha = GetGachaDefinition();
+  if (!gacha) return nullptr;
+  const auto found = gacha->GachaTierMap.find(TierKey(level));
+  if (found == gacha->GachaTierMap.end()) {
     Log().Error("The event's gacha has no tier \"{0}\"", TierKey(level));
     return nullptr;
   }
@@ -152,7 +153,7 @@ void QVGachaManager::Finish(bool rewarded) {
 void QVGachaManager::TryPurchaseGacha(GachaLevel level, std::function<void()> onTryCompletePurchase,
                                       std::function<void(bool)> onComplete) {
   ExpireStaleLimitRequest();
-  if (!Current().m_gachaDefinition || Current().m_purchaseInProgress) return;
+  if (!GetGachaDefinition() || Current().m_purchaseInProgress) return;
   Current().m_currentGachaLevel = level;
   Current().m_onTryCompletePurchase = std::move(onTryCompletePurchase);
   Current().m_onPurchaseComplete = std::move(onComplete);

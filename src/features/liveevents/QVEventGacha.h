@@ -10,6 +10,7 @@
 
 #include "core/ContextSlot.h"
 #include "core/DateTimeUtils.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 
 namespace ashvale {
@@ -96,13 +97,14 @@ class QVGachaManager {
   static void InstallServices(Services services) { Current().SetServices(std::move(services)); }
   static const Services& GetServices() { return Current().m_services; }
 
-  // --- The current event's gacha, written by the event definition's construction.
+  // --- The current event's gacha, written by the event definition's construction (its state is
+  // QVEventGachaState's).
   static void SetGachaDefinition(std::optional<LiveEventGachaRO> gacha) {
-    Current().m_gachaDefinition = std::move(gacha);
+    QVEventGachaState::SetGachaDefinition(std::move(gacha));
   }
-  static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return Current().m_gachaDefinition; }
-  static void SetGachaUnlockPeriod(TimeSpan period) { Current().m_gachaUnlockPeriod = period; }
-  static TimeSpan GetGachaUnlockPeriod() { return Current().m_gachaUnlockPeriod; }
+  static const std::optional<LiveEventGachaRO>& GetGachaDefinition() { return QVEventGachaState::GetGachaDefinition(); }
+  static void SetGachaUnlockPeriod(TimeSpan period) { QVEventGachaState::SetGachaUnlockPeriod(period); }
+  static TimeSpan GetGachaUnlockPeriod() { return QVEventGachaState::GetGachaUnlockPeriod(); }
 
   // --- The free spin.
   // The record's time of the last free spin (a UTC file time, 0: never); now without a record.
@@ -158,8 +160,6 @@ class QVGachaManager {
   static void ExpireStaleLimitRequest();
 
   Services m_services;
-  std::optional<LiveEventGachaRO> m_gachaDefinition;
-  TimeSpan m_gachaUnlockPeriod{};
   GachaLevel m_currentGachaLevel = GachaLevel::Small;
   std::function<void(bool)> m_onPurchaseComplete;
   std::function<void()> m_onTryCompletePurchase;

@@ -1,6 +1,5 @@
 #include "features/worldmap/Component_MapStarSet.h"
 
-#include "features/worldmap/WorldMapLocation.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -36,14 +35,15 @@ void Component_MapStarSet::TryInitialize() {
 
 bool Component_MapStarSet::LockInParentMapLocation() {
   platform::Transform* parent = transform().parent();
-  WorldMapLocation* location =
-      parent ? parent->gameObject().GetComponentInParent<WorldMapLocation>(platform::IncludeInactive::Yes) : nullptr;
-  if (!location) {
+  IMapStarSetLocation* location =
+      parent ? parent->gameObject().GetComponentInParent<IMapStarSetLocation>(platform::IncludeInactive::Yes) : nullptr;
+  auto* component = dynamic_cast<platform::Component*>(location);
+  if (!component) {
     m_removed = true;
     engine().Destroy(this);
     return false;
   }
-  m_worldMapLocation = location;
+  m_worldMapLocation = component;
   m_levelData = location->ActiveLevelData();
   return true;
 }

@@ -12,7 +12,14 @@
 namespace ashvale {
 
 class LevelData;
-class WorldMapLocation;
+
+// The location a star set sits under, as the set reads it: the level it shows. The world map's
+// location implements it; the set finds it among its parents.
+class IMapStarSetLocation {
+ public:
+  virtual ~IMapStarSetLocation() = default;
+  virtual LevelData* ActiveLevelData() const = 0;
+};
 
 // One star of a location's row: an unfilled and a filled look, of which one shows.
 class Component_MapStarPair final : public platform::Component {
@@ -40,7 +47,8 @@ class Component_MapStarSet final : public platform::Component {
 
   Component_MapStarSet() : Component(platform::Ticks::None) {}
 
-  WorldMapLocation* m_worldMapLocation = nullptr;
+  // The location above the set (a WorldMapLocation), none until the set locked in.
+  platform::Component* m_worldMapLocation = nullptr;
   const LevelData* m_levelData = nullptr;
   // None while no pair was made.
   std::optional<std::vector<Component_MapStarPair*>> m_starPairs;

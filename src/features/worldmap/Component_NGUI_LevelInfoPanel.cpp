@@ -13,9 +13,9 @@
 #include "core/Timer.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/ChallengeUIHolders.h"
+#include "features/worldmap/IWorldMap.h"
 #include "features/worldmap/LevelEntry.h"
 #include "features/worldmap/WorldMapLocation.h"
-#include "features/worldmap/WorldMapManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -130,8 +130,8 @@ void Component_NGUI_LevelInfoPanel::OnDisable() {
 
 void Component_NGUI_LevelInfoPanel::ShowForLevel(const std::string& levelId) {
   m_currentLevelID = levelId;
-  WorldMapManager* manager = WorldMapManager::TryGetInstance();
-  m_currentLocation = manager ? manager->GetLocationForLevelID(levelId) : nullptr;
+  IWorldMap* map = IWorldMap::InUse();
+  m_currentLocation = map ? map->GetLocationForLevelID(levelId) : nullptr;
   m_showing = true;
   if (Component_NGUI_UITransition* transition = Transitioner.Get()) transition->Show(false);
   _isPlayButtonEnabled = true;
@@ -390,7 +390,8 @@ void Component_NGUI_LevelInfoPanel::RewardedVideoButtonClicked() {
 
 void Component_NGUI_LevelInfoPanel::PlayLevelButtonClicked() {
   if (!_isPlayButtonEnabled || m_currentLevelID.empty() || !IsShowing()) return;
-  if (WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(m_currentLevelID, true, this, m_currentLocation.Get()))
+  if (LevelEntry::TryEnterLevelAndChargeProperEnergyCost(m_currentLevelID, true, [this] { Hide(); },
+                                                         m_currentLocation.Get()))
     _isPlayButtonEnabled = false;
 }
 

@@ -7,9 +7,8 @@
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "economy/WalletServices.h"
-#include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
-#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/IWorldMap.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -57,7 +56,7 @@ std::int64_t LevelEntry::EnergyCost(const LevelData& data, bool resumesSave) {
 }
 
 bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& levelID, bool addCurrentLevelToAndroidStack,
-                                                        Component_NGUI_LevelInfoPanel* uiTransitionerToHide,
+                                                        const std::function<void()>& hidePanel,
                                                         WorldMapLocation* mapLocation) {
   LevelData* data = LevelData::IsValidLevelId(levelID) ? LevelDataManager::Item(levelID) : nullptr;
   if (!data) {
@@ -88,7 +87,7 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
             "UnexpectedLevelVersion", "Protected level had unexpected version",
             ErrorKeys{{"error_detail", VersionDetail(saved, current)}, {"level_protect", levelID}});
       } else {
-        if (uiTransitionerToHide) uiTransitionerToHide->Hide();
+        if (hidePanel) hidePanel();
         Level::DeleteSaveFileAndBackup(data, Game::Instance());
         if (mapLocation) mapLocation->HideInProgressText();
         ShowLevelUpdatedDialog();
@@ -105,12 +104,12 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
   const std::int64_t cost = EnergyCost(*data, data->EnergyCost > 0 && Level::LevelSaveFileExists(levelID));
   if (cost > 0) {
     if (!Currencies::CanAfford(CurrencyID::Energy, cost)) {
-      WorldMapManager::Services().showNotEnoughEnergyDialog(cost);
+      WorldMapServices::InUse().showNotEnoughEnergyDialog(cost);
       return false;
     }
     const Currencies::ChargeResult charged = Currencies::Charge(CurrencyID::Energy, cost);
     if (!charged.charged) {
-      WorldMapManager::Services().showNotEnoughEnergyDialog(cost);
+      WorldMapServices::InUse().showNotEnoughEnergyDialog(cost);
       return false;
     }
     const WalletServices& wallet = Currencies::Services();
@@ -125,20 +124,12 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
     }
   }
 
-  if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->mostRecentLevelId = levelID;
+  if (IWorldMap* map = IWorldMap::InUse()) map->SetMostRecentLevel(levelID);
   if (addCurrentLevelToAndroidStack) AndroidBackPathItem::AddWorldMap();
   platform::EngineLog::Log("WorldMap: entering " + levelID +
                            (cost > 0 ? " for " + std::to_string(cost) + " chalices" : std::string(" free of charge")));
   game->LoadLevel(levelID);
   return true;
-}
-
-bool WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(const std::string& levelID,
-                                                             bool addCurrentLevelToAndroidStack,
-                                                             Component_NGUI_LevelInfoPanel* uiTransitionerToHide,
-                                                             WorldMapLocation* mapLocation) {
-  return LevelEntry::TryEnterLevelAndChargeProperEnergyCost(levelID, addCurrentLevelToAndroidStack,
-                                                            uiTransitionerToHide, mapLocation);
 }
 
 }  // namespace ashvale

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ashvale {
 
-class Component_NGUI_LevelInfoPanel;
 class LevelData;
 class WorldMapLocation;
 
@@ -18,9 +18,10 @@ class LevelEntry {
   static constexpr const char* kLevelUpdatedTitle = "Script/Dialog_LevelUpdated_Title";
   static constexpr const char* kLevelUpdatedBody = "Script/Dialog_LevelUpdated_Body";
 
-  // True when the level is being loaded.
+  // True when the level is being loaded. hidePanel hides the level card the entry came from (none:
+  // there is none to hide).
   static bool TryEnterLevelAndChargeProperEnergyCost(const std::string& levelID, bool addCurrentLevelToAndroidStack,
-                                                     Component_NGUI_LevelInfoPanel* uiTransitionerToHide,
+                                                     const std::function<void()>& hidePanel,
                                                      WorldMapLocation* mapLocation);
   // The chalices the entry costs: the level's cost, plus its exits without end when a save is
   // resumed, cut to the boosted cap; 0 for a free level.

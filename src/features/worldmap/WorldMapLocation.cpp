@@ -6,11 +6,12 @@
 #include "board/ObjectTween.h"
 #include "core/DebugSwitches.h"
 #include "features/worldmap/Component_MapStarSet.h"
-#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/IWorldMap.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
@@ -44,7 +45,7 @@ bool WorldMapLocation::IsUnlocked() const {
   if (!m_regularLevelData) return false;
   if (m_regularLevelData->StartsVisible || DEBUG::UnlockAllLevels || EverWon(m_regularLevelData)) return true;
   if (EverWon(m_challengeLevelData)) return true;
-  const std::optional<std::string>& locked = WorldMapManager::LockedLevelID;
+  const std::optional<std::string>& locked = IWorldMap::LockedLevelID;
   if (locked && *locked == m_levelID) return false;
   for (const LevelData* parent : m_regularLevelData->Parents)
     if (EverWon(parent)) return true;
@@ -222,7 +223,7 @@ bool WorldMapLocation::ShouldActivateChildrenOnMap() const {
 }
 
 void WorldMapLocation::OnClick() {
-  if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->LevelClicked(ActiveLevelID());
+  if (IWorldMap* map = IWorldMap::InUse()) map->LevelClicked(ActiveLevelID());
   ObjectTween::PunchScale(gameObject(), "LevelTapped", kTapPunchSeconds, kTapPunchGrowth, kTapPunchGrowth);
 }
 

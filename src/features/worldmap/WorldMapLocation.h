@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "features/worldmap/Component_MapStarSet.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -17,14 +18,13 @@ class TextLabel;
 namespace ashvale {
 
 class Component_FilledWithDeath;
-class Component_MapStarSet;
 class LevelData;
 
 // One level on the world map: a regular level and, optionally, a challenge level. It decides which
 // of the two is active, whether it is unlocked (and so visible), and shows the level's name, the
 // in-progress mark, the camp's stars, the challenge trophy, the star set and the land's death. Set
 // up once by the world map manager while it builds its registry; taps go to the manager.
-class WorldMapLocation final : public platform::Component {
+class WorldMapLocation final : public platform::Component, public IMapStarSetLocation {
  public:
   static constexpr const char* kInProgressTerm = "Script/Level_InProgressLabel";
   static constexpr const char* kUnlockedParticles = "ParticleRoot_MapLoc_Unlocked";
@@ -61,7 +61,7 @@ class WorldMapLocation final : public platform::Component {
   bool HasRegularLevel() const { return !m_levelID.empty(); }
   bool HasChallengeLevel() const { return !m_challengeLevelID.empty(); }
   const std::string& ActiveLevelID() const;
-  LevelData* ActiveLevelData() const;
+  LevelData* ActiveLevelData() const override;
   bool IsUnlocked() const;
   bool Unlocked() const { return IsUnlocked(); }
   bool Locked() const { return !IsUnlocked(); }

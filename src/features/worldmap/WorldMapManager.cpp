@@ -17,6 +17,7 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
+#include "features/worldmap/LevelEntry.h"
 #include "features/worldmap/SaveData_Map_World.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
@@ -453,15 +454,16 @@ bool WorldMapManager::TryShowLevelNotificationDialog() {
   const std::int32_t won = LevelDataManager::GetNumLevelsWon();
   if (won < 20) return false;
   const auto& ask = WorldMapManager::Services().askNotificationPermission;
-  bool shown = ask("Level20");
-  if (!shown && won >= 25) shown = ask("Level25");
-  if (!shown && won >= 40) shown = ask("Level40");
+  GameRoot* root = Root.Get();
+  bool shown = ask(root, "Level20");
+  if (!shown && won >= 25) shown = ask(root, "Level25");
+  if (!shown && won >= 40) shown = ask(root, "Level40");
   return shown;
 }
 
 void WorldMapManager::TryShowChaliceNotificationDialog() {
   if (!Currencies::CanAfford(CurrencyID::Energy, 1))
-    WorldMapManager::Services().askNotificationPermission("NoChalices");
+    WorldMapManager::Services().askNotificationPermission(Root.Get(), "NoChalices");
 }
 
 bool WorldMapManager::CheckForTomeTip(const std::string& levelId) {
@@ -566,6 +568,16 @@ std::optional<platform::Vector2> WorldMapManager::ScreenPointOfMapPoint(float x,
   if (!camera) return std::nullopt;
   const platform::Vector3 screen = camera->WorldToScreenPoint({x, y, 0.0f});
   return platform::Vector2{screen.x, screen.y};
+}
+
+bool WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(const std::string& levelID,
+                                                             bool addCurrentLevelToAndroidStack,
+                                                             Component_NGUI_LevelInfoPanel* uiTransitionerToHide,
+                                                             WorldMapLocation* mapLocation) {
+  std::function<void()> hidePanel;
+  if (uiTransitionerToHide) hidePanel = [uiTransitionerToHide] { uiTransitionerToHide->Hide(); };
+  return LevelEntry::TryEnterLevelAndChargeProperEnergyCost(levelID, addCurrentLevelToAndroidStack, hidePanel,
+                                                            mapLocation);
 }
 
 }  // namespace ashvale

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "features/worldmap/IWorldMap.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "game/GameRoot.h"
 #include "platform/engine/GameObject.h"
@@ -30,7 +31,7 @@ class WorldMapLocation;
 // span, camp arrow, friends, the post-level sequence). It moves the pawn and the camera, turns taps
 // on locations into the level information panel or into level entry, places friends, reveals the
 // locations a first win unlocks, and gives and restores the world-map save record. Main thread only.
-class WorldMapManager final : public Singleton<WorldMapManager> {
+class WorldMapManager final : public Singleton<WorldMapManager>, public IWorldMap {
  public:
   static constexpr float k_newLevelSlideOutAndPawnMoveSeconds = 0.75f;
   static constexpr double k_DOUBLE_CLICK_TIME = 0.6;
@@ -39,10 +40,10 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   static constexpr float kPawnAtLocationTolerance = 0.05f;
   static constexpr const char* kFirstLevelId = "Level_Start_1";
 
-  // The level shown locked at the end of the map; none when there is none. Set at creation.
-  static inline std::optional<std::string> LockedLevelID;
-
-  WorldMapManager() : Singleton(platform::Ticks::Update) {}
+  // The map's pieces find the map in use through the scene look-up.
+  WorldMapManager() : Singleton(platform::Ticks::Update) {
+    SetLookup([]() -> IWorldMap* { return TryGetInstance(); });
+  }
   ~WorldMapManager() override;
 
   // Set in the scene.
@@ -81,23 +82,24 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   // The deferred set-up.
   void Init();
 
-  WorldMapLocation* GetLocationForLevelID(const std::string& levelId) const;
+  WorldMapLocation* GetLocationForLevelID(const std::string& levelId) const override;
   WorldMapLocation* GetHighestUnlockedLevel() const;
   bool HasCompletedLevelPath() const;
   float GetLockedLevelPosX() const;
-  bool ShouldShowArrowOnCampButton() const;
+  bool ShouldShowArrowOnCampButton() const override;
   bool IsPawnAtLocation(const WorldMapLocation& location) const;
   void MovePawnTo(float x, float y, float z);
   void MovePawnTo(const std::string& levelId);
   void TeleportPawnTo(const std::string& levelId);
   void PositionMarkerPawnAtMostRecentLevel();
   void MoveCameraTo(const std::string& levelId);
-  void JumpToHighestUnlockedLevel();
+  void JumpToHighestUnlockedLevel() override;
   void ForcePawnToMostRecentLevel();
+  void SetMostRecentLevel(const std::string& levelId) override { mostRecentLevelId = levelId; }
   void LevelClicked(WorldMapLocation& location);
-  void LevelClicked(const std::string& levelId);
+  void LevelClicked(const std::string& levelId) override;
   void LevelClicked_HandleSpecialCases(const std::string& levelId);
-  void OnCampButtonClicked();
+  void OnCampButtonClicked() override;
   void InitFriendLocations();
   void OnReceivedFriendsList(const std::vector<WorldMapFriend>& friends);
   void OnFriendsListError() {}

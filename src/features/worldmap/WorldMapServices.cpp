@@ -6,7 +6,6 @@
 #include "core/ContextSlot.h"
 #include "core/FillEmptyMembers.h"
 #include "economy/Currencies.h"
-#include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
 #include "game/GameNotifications.h"
 #include "game/crm/QVCRMOfferHelper.h"
@@ -36,10 +35,9 @@ void EachMember(WorldMapServices& a, WorldMapServices& b, F apply) {
 
 WorldMapServices WorldMapServices::Defaults() {
   WorldMapServices services;
-  // The permission hook of the map's root (no prompt shows on this platform).
-  services.askNotificationPermission = [](const std::string& trigger) {
-    const WorldMapManager* manager = WorldMapManager::TryGetInstance();
-    return GameNotifications::TryAskForPermission(manager ? manager->Root.Get() : nullptr, trigger);
+  // The permission hook of the root (no prompt shows on this platform).
+  services.askNotificationPermission = [](GameRoot* root, const std::string& trigger) {
+    return GameNotifications::TryAskForPermission(root, trigger);
   };
   // The first tip of the table that follows the level is asked for.
   services.showTomeTipAfterLevel = [](const std::string& levelId) {

@@ -7,6 +7,8 @@
 
 namespace ashvale {
 
+class GameRoot;
+
 // A friend as the world map places them: their best level and their picture.
 struct WorldMapFriend {
   std::string BestLevelId;
@@ -16,8 +18,8 @@ struct WorldMapFriend {
 // What the world map asks of features that are not in this build yet, one set per game context
 // (ContextSlot); a test owns its own set. Each member has a default that holds until its feature
 // installs its own:
-// - askNotificationPermission: the notification-permission hook of the map's root (no prompt shows;
-//   older permission records move over while the switch is off; the answer is true);
+// - askNotificationPermission: the notification-permission hook of the root given, the map's (no
+//   prompt shows; older permission records move over while the switch is off; the answer is true);
 // - showTomeTipAfterLevel: the first tip of the tip table that follows the level is asked for, and
 //   the answer is whether there was one;
 // - requestLevelCompletedOffer (offers): nothing is requested;
@@ -28,7 +30,7 @@ struct WorldMapFriend {
 // - refreshSeasonPassHud (season pass): nothing to refresh until the royal pass's screens install
 //   their button's refresh.
 struct WorldMapServices {
-  std::function<bool(const std::string& trigger)> askNotificationPermission;
+  std::function<bool(GameRoot* root, const std::string& trigger)> askNotificationPermission;
   std::function<bool(const std::string& levelId)> showTomeTipAfterLevel;
   std::function<void(const std::string& levelId)> requestLevelCompletedOffer;
   std::function<void(std::int64_t energyNeeded)> showNotEnoughEnergyDialog;

@@ -13,7 +13,7 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
-#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/IWorldMap.h"
 #include "features/worldmap/WorldMapServices.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -99,14 +99,14 @@ platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIE
   WorldMap_UIEventHandler* hud = self.Get();
   if (!hud) co_return;
   hud->PlaceCloudIndicatorAndRateButton();
-  const WorldMapManager* manager = WorldMapManager::TryGetInstance();
-  hud->SetCampButtonArrowActive(manager && manager->ShouldShowArrowOnCampButton());
+  const IWorldMap* map = IWorldMap::InUse();
+  hud->SetCampButtonArrowActive(map && map->ShouldShowArrowOnCampButton());
   if (platform::GameObject* dailyPass = hud->DailyPassHudButton.Get())
-    dailyPass->SetActive(WorldMapManager::Services().shouldShowHudSpot(k_dailyGemsSpot));
+    dailyPass->SetActive(WorldMapServices::InUse().shouldShowHudSpot(k_dailyGemsSpot));
   hud->UpdateStarCount();
   hud->UpdateRateButtonState();
   hud->UpdateRewardedVideoButton();
-  WorldMapManager::Services().refreshSeasonPassHud();
+  WorldMapServices::InUse().refreshSeasonPassHud();
   co_await platform::WaitForSeconds{k_teaserDelaySeconds};
   if (WorldMap_UIEventHandler* live = self.Get()) live->ShowEventTeaserOrPromo();
 }
@@ -203,7 +203,7 @@ void WorldMap_UIEventHandler::RefreshHudForBoosts() {
 }
 
 void WorldMap_UIEventHandler::CampButtonClicked() {
-  if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->OnCampButtonClicked();
+  if (IWorldMap* map = IWorldMap::InUse()) map->OnCampButtonClicked();
   SetCampButtonArrowActive(false);
 }
 
@@ -215,7 +215,7 @@ void WorldMap_UIEventHandler::SettingsButtonClicked() {
 }
 
 void WorldMap_UIEventHandler::CloudButtonClicked() {
-  const WorldMapServices& services = WorldMapManager::Services();
+  const WorldMapServices& services = WorldMapServices::InUse();
   if (services.cloudSaveIsActive() || services.cloudSaveIsBusy()) return;
   UiAnalytics::SendUIEvent("", "Cloud");
   auto definition = ModalDialogDefinition::Create(k_cloudSettingsDialog);
@@ -266,7 +266,7 @@ void WorldMap_UIEventHandler::EventConfirmationCancelled() {
 
 void WorldMap_UIEventHandler::SkipToLastLevelButtonClicked() {
   UiAnalytics::SendUIEvent("", "SkipToLastLevel");
-  if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->JumpToHighestUnlockedLevel();
+  if (IWorldMap* map = IWorldMap::InUse()) map->JumpToHighestUnlockedLevel();
 }
 
 void WorldMap_UIEventHandler::DeleteSavesButtonClicked() {

@@ -11,7 +11,7 @@
 
 #include "DragonMissionRewardsFixture.h"
 #include "core/TestKillPoint.h"
-#include "features/dragon_missions/DragonMissionsFeature.h"
+#include "features/dragon_missions/ui/DragonMissionsWorldMapHUD.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
 #include "platform/engine/Engine.h"
 #include "support/TempDir.h"
@@ -323,7 +323,7 @@ TEST(DragonMissionSkipWidget, TheGemWidgetCountsDownToTheGemsLeftWhileItLives) {
   auto* widget = holder->AddComponent<UGUI_CurrencyWidget>();
   widget->AutoUpdate = false;
   widget->SetValue(100);
-  const auto countDown = DragonMissionsFeature::SkipCountDownOn(*widget);
+  const auto countDown = DragonMissionsWorldMapHUD::SkipCountDownOn(*widget);
   countDown(90);
   EXPECT_TRUE(widget->Tweening());
   engine.RunFrames(12, 0.1);

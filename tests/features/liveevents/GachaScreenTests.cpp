@@ -19,6 +19,7 @@
 #include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_Gacha.h"
 #include "features/liveevents/ui/LiveEventScreens.h"
@@ -124,8 +125,9 @@ class GachaScreen : public ::testing::Test {
   }
 
   std::optional<OwnEventManager> eventManager;
-  // The test's own gacha: the events built here write their gacha into it.
+  // The test's own gacha and its state: the events built here write their gacha into the state.
   testing_support::OwnSlot<QVGachaManager> gacha;
+  testing_support::OwnSlot<QVEventGachaState> gachaState;
   mutable platform::Engine engine;
   testing_support::DialogScene scene{engine};
   UtcDateTime now{};

@@ -22,6 +22,7 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "features/liveevents/QVEventManager.h"
 #include "save/records/SaveData_Event.h"
 #include "support/OwnSlot.h"
@@ -171,8 +172,9 @@ class EventGacha : public ::testing::Test {
   static long long Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
 
   std::optional<testing_support::OwnSlot<Currencies>> ownWallet;
-  // The test's own gacha: the events built here write their gacha into it.
+  // The test's own gacha and its state: the events built here write their gacha into the state.
   testing_support::OwnSlot<QVGachaManager> gacha;
+  testing_support::OwnSlot<QVEventGachaState> gachaState;
   std::shared_ptr<QVEventDefinition> event;
   UtcDateTime now{};
   double realNow = 100.0;

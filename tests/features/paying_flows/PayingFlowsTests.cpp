@@ -33,6 +33,7 @@
 #include "features/daily/DragonShrineManager.h"
 #include "economy/WalletServices.h"
 #include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Modal_EventRewardDialog.h"
 #include "game/GameBoardContext.h"
@@ -705,8 +706,9 @@ class GachaFlow final : public PayingFlow {
   // The flow's own wallet.
   testing_support::OwnSlot<Currencies> m_ownWallet;
   std::optional<liveevents_test::OwnEventManager> m_eventManager;
-  // The flow's own gacha: its event writes its gacha into it.
+  // The flow's own gacha and its state: its event writes its gacha into the state.
   testing_support::OwnSlot<QVGachaManager> m_gacha;
+  testing_support::OwnSlot<QVEventGachaState> m_gachaState;
   std::shared_ptr<QVEventDefinition> m_event;
   std::vector<std::shared_ptr<ModalDialogDefinition>> m_confirmations;
   std::vector<std::string> m_placed;

@@ -6,6 +6,7 @@
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
+#include "features/dragon_missions/ui/DragonMissionsInfoDefinition.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
 
 namespace platform {
@@ -19,13 +20,10 @@ class Component_UGUI_ModalDragonMissionsInfo final : public UGUI_ModalDialog {
  public:
   // The game's services this screen was made with (its template hands them over).
   DragonMissionsUI UIServices;
-  static constexpr const char* k_templateName = "DragonMissions/ModalDragonMissionsInfo";
+  static constexpr const char* k_templateName = DragonMissionsInfoDefinition::k_templateName;
 
   // The info dialog's definition: the screen behind it is not obscured.
-  class ModalDefinition final : public ModalDialogDefinition {
-   public:
-    ModalDefinition() : ModalDialogDefinition(k_templateName) { ObscureScreen = false; }
-  };
+  using ModalDefinition = DragonMissionsInfoDefinition;
 
   Component_UGUI_ModalDragonMissionsInfo() = default;
 

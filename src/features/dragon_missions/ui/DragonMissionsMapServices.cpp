@@ -1,12 +1,13 @@
 #include "features/dragon_missions/ui/DragonMissionsMapServices.h"
 
+#include <memory>
 #include <utility>
 
 #include "assets/PrefabDB.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "features/dragon_missions/ui/Component_UGUI_ModalDragonMissionsInfo.h"
+#include "features/dragon_missions/ui/DragonMissionsInfoDefinition.h"
 #include "game/Game.h"
 #include "game/LevelStats.h"
 #include "game/LevelUtils.h"
@@ -75,7 +76,7 @@ DragonMissionsMapServices Defaults() {
     if (Game* game = Game::Instance()) game->Request_LoadHome();
   };
   d.showInfo = [] {
-    PopupManager::Show(Component_UGUI_ModalDragonMissionsInfo::Definition(), PopupAdditionMode::STACK);
+    PopupManager::Show(std::make_shared<DragonMissionsInfoDefinition>(), PopupAdditionMode::STACK);
   };
   d.openGemShop = [] { Component_NGUI_PremiumPurchaseButton::OpenGemShopOfPlace(); };
   d.setDensOverlayShown = [](bool shown) { DensUI::SetOverlayShown(shown); };

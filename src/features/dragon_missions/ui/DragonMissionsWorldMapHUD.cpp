@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "features/dragon_missions/DragonMissionsBeacon.h"
-#include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragon_missions/ui/DragonMissionsMapServices.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
@@ -110,7 +109,7 @@ void Hud::OnSkipMission(SaveData_DragonMissionInstance* instance) {
   }
   DragonMissionsManager::CurrencyCountDown countDown;
   if (UGUI_CurrencyWidget* widget = PremiumCurrencyWidget.Get())
-    countDown = DragonMissionsFeature::SkipCountDownOn(*widget);
+    countDown = SkipCountDownOn(*widget);
   const bool skipped = manager->TrySkipMissionTimer(
       instance,
       [self] {
@@ -120,6 +119,15 @@ void Hud::OnSkipMission(SaveData_DragonMissionInstance* instance) {
   if (!skipped) return;
   manager->MarkFTUEStateComplete(FTUE::SkipMissionTimer);
   RenderFTUE();
+}
+
+std::function<void(std::int64_t)> Hud::SkipCountDownOn(UGUI_CurrencyWidget& widget) {
+  return [handle = platform::Handle<UGUI_CurrencyWidget>(&widget)](std::int64_t gemsLeft) {
+    UGUI_CurrencyWidget* shown = handle.Get();
+    if (!shown) return;
+    shown->TweenToValue(gemsLeft);
+    shown->PlayParticles();
+  };
 }
 
 std::string Hud::FindAMissionWorld(const DragonMissionsManager& manager) {

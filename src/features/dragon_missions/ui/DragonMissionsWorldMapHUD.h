@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ class DragonMissionsWorldMapHUD final : public platform::Component {
   // The world whose hub Find a mission opens: from the last world to the first, the first unlocked
   // one with a mission not mastered yet; else the last world. Empty without worlds.
   static std::string FindAMissionWorld(const DragonMissionsManager& manager);
+  // What a paid timer skip does to the gem widget the screen shows: it counts down to the gems left
+  // and plays its particles; nothing once the widget is gone.
+  static std::function<void(std::int64_t gemsLeft)> SkipCountDownOn(UGUI_CurrencyWidget& widget);
 
   void BT_FindAMission();
   void BT_Back();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
@@ -110,7 +111,16 @@ void Map::BuildMap() {
         [self](const std::string& worldId) {
           if (Map* map = self.Get()) map->OnIslandTapped(worldId);
         },
-        static_cast<int>(i));
+        static_cast<int>(i),
+        DragonMissionsWorldMap_Island::MapHooks{
+            [](float x) -> std::optional<float> {
+              Map* map = TryGetInstance();
+              return map ? std::optional<float>(map->GetIslandYOffset(x)) : std::nullopt;
+            },
+            [] {
+              const Map* map = TryGetInstance();
+              return map && map->LiveUpdate;
+            }});
     _islands.emplace_back(island);
   }
 }

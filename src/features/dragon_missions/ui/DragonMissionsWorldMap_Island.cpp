@@ -6,7 +6,6 @@
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragon_missions/ui/DragonMissionsMapServices.h"
 #include "features/dragon_missions/ui/DragonMissionsUIServices.h"
-#include "features/dragon_missions/ui/DragonMissionsWorldMapManager.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/widgets/StateSwitch.h"
 #include "ui/widgets/UIUtils.h"
@@ -30,10 +29,11 @@ DragonMissionsManager* Island::Manager() {
   return DragonMissionsBeacon::Services().manager ? DragonMissionsBeacon::Services().manager() : nullptr;
 }
 
-void Island::Init(const std::string& worldId, TapCallback onTap, int index) {
+void Island::Init(const std::string& worldId, TapCallback onTap, int index, MapHooks map) {
   _worldId = worldId;
   _onTap = std::move(onTap);
   _index = index;
+  _map = std::move(map);
   gameObject().SetName("Island_" + worldId);
   Render();
   Subscribe();
@@ -81,10 +81,10 @@ void Island::Refresh() {
 }
 
 void Island::ApplyYOffset() {
-  DragonMissionsWorldMapManager* map = DragonMissionsWorldMapManager::TryGetInstance();
   if (!_didCalculateYOffset) {
-    if (!map) return;
-    _yOffset = map->GetIslandYOffset(static_cast<float>(_index));
+    const std::optional<float> offset = _map.yOffset ? _map.yOffset(static_cast<float>(_index)) : std::nullopt;
+    if (!offset) return;
+    _yOffset = *offset;
     _didCalculateYOffset = true;
   }
   platform::GameObject* content = Content.Get();
@@ -98,8 +98,7 @@ void Island::ApplyYOffset() {
 }
 
 void Island::Update() {
-  const DragonMissionsWorldMapManager* map = DragonMissionsWorldMapManager::TryGetInstance();
-  if (map && map->LiveUpdate) ApplyYOffset();
+  if (_map.liveUpdate && _map.liveUpdate()) ApplyYOffset();
 }
 
 void Island::BT_OnTapIsland() {

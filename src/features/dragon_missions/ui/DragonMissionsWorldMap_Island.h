@@ -49,8 +49,16 @@ class DragonMissionsWorldMap_Island final : public platform::Component {
   platform::Handle<platform::GameObject> ActiveMissionContainer;
   platform::Handle<platform::TextLabel> ActiveMissionsLabel;
 
-  // Stores the three, renders and listens for earned badges.
-  void Init(const std::string& worldId, TapCallback onTap, int index);
+  // What the island reads of the map it is on (left empty: no offset is drawn, none re-applied).
+  struct MapHooks {
+    // The vertical offset of the island at x (its index); none while there is no map.
+    std::function<std::optional<float>(float x)> yOffset;
+    // Whether the map re-applies the offset every frame.
+    std::function<bool()> liveUpdate;
+  };
+
+  // Stores the four, renders and listens for earned badges.
+  void Init(const std::string& worldId, TapCallback onTap, int index, MapHooks map = {});
   void Render();
   // The first-time arrow only.
   void Refresh();
@@ -76,6 +84,7 @@ class DragonMissionsWorldMap_Island final : public platform::Component {
 
   std::string _worldId;
   TapCallback _onTap;
+  MapHooks _map;
   int _index = 0;
   float _yOffset = 0.0f;
   bool _didCalculateYOffset = false;

@@ -34,6 +34,7 @@
 #include "features/liveevents/LiveEventsInstall.h"
 #include "features/liveevents/OwnEventManager.h"
 #include "features/liveevents/QVEventGacha.h"
+#include "features/liveevents/QVEventGachaState.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVEventOfferManager.h"
 #include "features/liveevents/QVEventPopupDefinitions.h"
@@ -137,8 +138,9 @@ int main(int argc, char** argv) {
   testing_support::OwnSlot<PlayerDataHooks::State> playerData;
   // The event manager of this run: its records, services and event.
   liveevents_test::OwnEventManager events;
-  // The gacha of this run: the event built below writes its gacha into it.
+  // The gacha of this run and its state: the event built below writes its gacha into the state.
   testing_support::OwnSlot<QVGachaManager> gachaManager;
+  testing_support::OwnSlot<QVEventGachaState> gachaState;
   // The event offers of this run.
   testing_support::OwnSlot<QVEventOfferManager> offerManager;
   // The services of the end-of-event offers of this run.
