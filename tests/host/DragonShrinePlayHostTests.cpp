@@ -104,7 +104,8 @@ class DragonShrinePlayHost : public ::testing::Test {
     Run run;
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
-    options.dt = 0.05;
+    // scripts/run's step, which the scripts' cells and times are written for.
+    options.dt = 0.1;
     options.frames = frames;
     options.seed = 5;
     options.dataDir = DataDir();
@@ -162,7 +163,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
 
-  const Run reach = Start(services, "camp_dragon_shrine_dragons.touch", 2400);
+  const Run reach = Start(services, "camp_dragon_shrine_dragons.touch", 1200);
   ASSERT_EQ(reach.exit, 0);
   std::ofstream(m_dir / "reach.log") << reach.log;
   for (const auto& line : reach.errors) ADD_FAILURE() << "unexpected error line: " << line;
@@ -202,7 +203,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
   EXPECT_EQ(gems, 200 - 60 - 60 + 80) << "the new player's gems, the two dragons' and the pack's";
 
   // The next start: the HUD button opens the shrine's screen and the chest is bought.
-  const Run chest = Start(services, "camp_dragon_shrine_chest.touch", 1200);
+  const Run chest = Start(services, "camp_dragon_shrine_chest.touch", 600);
   ASSERT_EQ(chest.exit, 0);
   std::ofstream(m_dir / "chest.log") << chest.log;
   for (const auto& line : chest.errors) ADD_FAILURE() << "unexpected error line: " << line;
@@ -226,7 +227,7 @@ TEST_F(DragonShrinePlayHost, TheShopsDragonsUnlockTheShrineWhoseSparkGivesWishes
 
   // The start after: the shrine is on with the new track, its button in the camp, and nothing is
   // charged or bought again.
-  const Run after = Start(services, "", 500);
+  const Run after = Start(services, "", 250);
   ASSERT_EQ(after.exit, 0);
   for (const auto& line : after.errors) ADD_FAILURE() << "unexpected error line: " << line;
   EXPECT_EQ(Count(after.log, "Dragon Shrine is on at tier 0 with 0 wishes"), 1u) << after.log;

@@ -32,8 +32,9 @@ constexpr const char* kSparkTapped = "Dragon Shrine: collected the promo's first
 inline nlohmann::json Play(const std::filesystem::path& data, const std::string& serviceArguments) {
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
-  options.dt = 0.05;
-  options.frames = 2400;
+  // scripts/run's step, which the script's cells and times are written for.
+  options.dt = 0.1;
+  options.frames = 1200;
   options.seed = 5;
   options.dataDir = data;
   options.contentDir = ASHVALE_CONTENT_DIR;
