@@ -39,6 +39,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
+#include "services/analytics/sdk/JsonText.h"
 #include "ui/localisation/LanguageManager.h"
 
 namespace ashvale::host {
@@ -63,21 +64,68 @@ std::string WithIdHidden(std::string text, const std::string& id, const std::str
 
 HostAnalyticsLog::HostAnalyticsLog() : AbstractAnalyticsAdapter(Logger::Factory::Create<HostAnalyticsLog>()) {}
 
+// The event's JSON as the log shows it, appended to the line: the identities as their digests (see
+// TrackEvent). False, with the line as it was, when a key or a value is not valid UTF-8: the JSON
+// library's form (which replaces such bytes) is written then.
+bool HostAnalyticsLog::AppendShownJson(std::string& line, const AnalyticsEventData& eventData) const {
+  for (const auto& [key, value] : eventData) {
+    if (!json_text::IsValidUtf8(key) || (value && !json_text::IsValidUtf8(*value))) return false;
+  }
+  line += '{';
+  bool first = true;
+  for (const auto& [key, value] : eventData) {
+    if (!first) line += ',';
+    first = false;
+    json_text::AppendString(line, key);
+    line += ':';
+    if (!value) {
+      line += "null";
+    } else if (key == "linked_id" || (key == "BXID" && !value->empty())) {
+      json_text::AppendString(line, CryptoExtensions::ToMD5(*value));
+    } else {
+      line += '"';
+      const std::string_view text = *value;
+      std::size_t from = 0;
+      if (!m_userId.empty()) {
+        for (std::size_t at = text.find(m_userId); at != std::string_view::npos; at = text.find(m_userId, from)) {
+          json_text::AppendEscaped(line, text.substr(from, at - from));
+          line += m_userDigest;
+          from = at + m_userId.size();
+        }
+      }
+      json_text::AppendEscaped(line, text.substr(from));
+      line += '"';
+    }
+  }
+  line += '}';
+  return true;
+}
+
 void HostAnalyticsLog::TrackEvent(const std::string& eventName, const AnalyticsEventData& eventData) {
   // The user id is an identity like the linked ids: where a value carries it (the session instance,
-  // the memory-event ids, an error's keys) the log shows its digest instead.
+  // the memory-event ids, an error's keys) the log shows its digest instead. The line, the id and
+  // its digest are kept between events (the line's room reused, the digest made once per user).
   const std::string userId = CurrentUserId();
-  const std::string userDigest = userId.empty() ? std::string() : CryptoExtensions::ToMD5(userId);
-  AnalyticsEventData shown;
-  for (const auto& [key, value] : eventData) {
-    if (!value)
-      shown.Set(key, value);
-    else if (key == "linked_id" || (key == "BXID" && !value->empty()))
-      shown.Set(key, CryptoExtensions::ToMD5(*value));
-    else
-      shown.Set(key, WithIdHidden(*value, userId, userDigest));
+  if (userId != m_userId) {
+    m_userId = userId;
+    m_userDigest = userId.empty() ? std::string() : CryptoExtensions::ToMD5(userId);
   }
-  platform::EngineLog::Log("Analytics: " + eventName + " " + shown.ToJson());
+  m_line.assign("Analytics: ");
+  m_line += eventName;
+  m_line += ' ';
+  if (!AppendShownJson(m_line, eventData)) {
+    AnalyticsEventData shown;
+    for (const auto& [key, value] : eventData) {
+      if (!value)
+        shown.Set(key, value);
+      else if (key == "linked_id" || (key == "BXID" && !value->empty()))
+        shown.Set(key, CryptoExtensions::ToMD5(*value));
+      else
+        shown.Set(key, WithIdHidden(*value, m_userId, m_userDigest));
+    }
+    m_line += shown.ToJson();
+  }
+  platform::EngineLog::Log(m_line);
   ++m_total;
   for (auto& [name, count] : m_counts)
     if (name == eventName) {

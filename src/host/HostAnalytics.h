@@ -38,8 +38,14 @@ class HostAnalyticsLog final : public AbstractAnalyticsAdapter {
   int Total() const { return m_total; }
 
  private:
+  bool AppendShownJson(std::string& line, const AnalyticsEventData& eventData) const;
+
   std::vector<std::pair<std::string, int>> m_counts;
   int m_total = 0;
+  // Kept between events: the last line (its room reused), the user id and its digest.
+  std::string m_line;
+  std::string m_userId;
+  std::string m_userDigest;
 };
 
 // The common fields' readings of the running game.

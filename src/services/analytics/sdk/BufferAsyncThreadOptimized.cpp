@@ -354,21 +354,24 @@ void BufferAsyncThreadOptimized::SendFirstInQueue() {
   // Waiting out the retry delay, or for the worker to take out an accepted event: the request
   // stays asked for.
   if (Now() < m_retryAt || m_pendingRemovals > 0) return;
-  std::optional<Event> head;
+  // The head is copied into the event kept for uploads, whose texts keep their room from the last
+  // one: the worker may drop the head from the buffer while it is being sent.
+  bool any = false;
   std::uint64_t seq = 0;
   {
     std::lock_guard list(m_listLock);
     if (!m_buffer.empty()) {
-      head = m_buffer.front().event;
+      any = true;
+      m_sending = m_buffer.front().event;
       seq = m_buffer.front().seq;
     }
   }
   m_processSendEventTask = false;
-  if (!head) return;
+  if (!any) return;
   m_isInProgress = true;
   std::weak_ptr<bool> alive = m_alive;
   m_httpAdapter.SendEvent(
-      m_config, *head,
+      m_config, m_sending,
       [this, alive, seq] {
         if (!alive.expired()) OnSendSuccess(seq);
       },

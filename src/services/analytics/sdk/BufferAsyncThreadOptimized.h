@@ -129,6 +129,7 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
 
   mutable std::mutex m_listLock;
   std::deque<Entry> m_buffer;
+  Event m_sending;  // the head being uploaded (main thread)
 
   mutable std::mutex m_queueLock;
   std::condition_variable m_taskQueued;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/JsonInteger.h"
+#include "services/analytics/sdk/JsonText.h"
 
 namespace ashvale {
 
@@ -42,18 +43,73 @@ bool ReadMap(const Json& value, std::optional<EventMap>& out) {
   return true;
 }
 
+// The JSON library's form of the event: it refuses a text that is not valid UTF-8.
+std::string LibraryJson(const Event& event) {
+  Json object = Json::object();
+  object["t"] = event.t;
+  object["u"] = TextOrNull(event.u);
+  object["a"] = TextOrNull(event.a);
+  object["e"] = TextOrNull(event.e);
+  object["s"] = MapOrNull(event.s);
+  object["d"] = MapOrNull(event.d);
+  object["p"] = MapOrNull(event.p);
+  return object.dump();
+}
+
+bool IsValidText(const std::optional<std::string>& text) { return !text || json_text::IsValidUtf8(*text); }
+
+bool IsValidMap(const std::optional<EventMap>& map) {
+  if (!map) return true;
+  for (const auto& [key, value] : map->Entries())
+    if (!json_text::IsValidUtf8(key) || !IsValidText(value)) return false;
+  return true;
+}
+
+void AppendMapOrNull(std::string& out, const std::optional<EventMap>& map) {
+  if (!map) {
+    out += "null";
+    return;
+  }
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : map->Entries()) {
+    if (!first) out += ',';
+    first = false;
+    json_text::AppendString(out, key);
+    out += ':';
+    json_text::AppendStringOrNull(out, value);
+  }
+  out += '}';
+}
+
 }  // namespace
 
 std::string Event::ToJson() const {
-  Json object = Json::object();
-  object["t"] = t;
-  object["u"] = TextOrNull(u);
-  object["a"] = TextOrNull(a);
-  object["e"] = TextOrNull(e);
-  object["s"] = MapOrNull(s);
-  object["d"] = MapOrNull(d);
-  object["p"] = MapOrNull(p);
-  return object.dump();
+  std::string json;
+  AppendJson(json);
+  return json;
+}
+
+void Event::AppendJson(std::string& out) const {
+  if (!IsValidText(u) || !IsValidText(a) || !IsValidText(e) || !IsValidMap(s) || !IsValidMap(d) || !IsValidMap(p)) {
+    out += LibraryJson(*this);
+    return;
+  }
+  out += "{\"t\":";
+  json_text::AppendInteger(out, t);
+  out += ",\"u\":";
+  json_text::AppendStringOrNull(out, u);
+  out += ",\"a\":";
+  json_text::AppendStringOrNull(out, a);
+  out += ",\"e\":";
+  json_text::AppendStringOrNull(out, e);
+  out += ",\"s\":";
+  AppendMapOrNull(out, s);
+  out += ",\"d\":";
+  AppendMapOrNull(out, d);
+  out += ",\"p\":";
+  AppendMapOrNull(out, p);
+  out += '}';
 }
 
 std::optional<Event> Event::FromJson(std::string_view json) {

@@ -24,6 +24,9 @@ struct Event {
   // Compact JSON, keys t, u, a, e, s, d, p in that order, unset fields and null map values as null,
   // each map's entries in their order.
   std::string ToJson() const;
+  // The same text appended to the buffer (a kept buffer makes no allocation). A text that is not
+  // valid UTF-8 is refused as the JSON library refuses it (nlohmann::json::type_error).
+  void AppendJson(std::string& out) const;
   // The same form back; none for text that is not it.
   static std::optional<Event> FromJson(std::string_view json);
 

@@ -23,9 +23,11 @@ HttpAdapter::HttpAdapter(ISceneAdapter& sceneAdapter, std::chrono::milliseconds 
 
 void HttpAdapter::SendEvent(const GAConfig& config, const Event& event, Callback onSuccess,
                             FailureCallback onFailure) {
-  const std::string json = event.ToJson();
+  // The text goes through a buffer kept between uploads: only the request's own body is new.
+  m_json.clear();
+  event.AppendJson(m_json);
   m_sceneAdapter.AttachRoutine(SendEventRequest(config.GetEventEndPoint(event),
-                                                std::vector<std::uint8_t>(json.begin(), json.end()), m_timeout,
+                                                std::vector<std::uint8_t>(m_json.begin(), m_json.end()), m_timeout,
                                                 std::move(onSuccess), std::move(onFailure)));
 }
 

@@ -60,6 +60,7 @@ class HttpAdapter : public IHttpAdapter {
 
   ISceneAdapter& m_sceneAdapter;
   std::chrono::milliseconds m_timeout;
+  std::string m_json;  // the last event's text, its room kept for the next
 };
 
 }  // namespace ashvale
