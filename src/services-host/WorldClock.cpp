@@ -23,11 +23,6 @@ std::int64_t SystemMilliseconds() {
       .count();
 }
 
-std::int64_t SteadyMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 struct Link {
   std::mutex mutex;  // guards the file's path and the mapping while it is made or dropped
   std::filesystem::path file;
@@ -35,7 +30,6 @@ struct Link {
   // The mapped reading; a mapping is kept for the life of the process (a reader on another thread
   // may still hold its address).
   std::atomic<const std::int64_t*> value{nullptr};
-  std::atomic<std::int64_t> nextLookMs{0};
 };
 
 Link& TheLink() {
@@ -65,15 +59,14 @@ std::int64_t WorldMilliseconds() {
   if (!link.linked.load(std::memory_order_acquire)) return SystemMilliseconds();
   const std::int64_t* value = link.value.load(std::memory_order_acquire);
   if (!value) {
-    const std::int64_t now = SteadyMilliseconds();
-    if (now >= link.nextLookMs.load()) {
-      std::lock_guard lock(link.mutex);
-      if (!link.value.load() && link.linked.load()) {
-        link.nextLookMs = now + 100;
-        if (const std::int64_t* mapped = Map(link.file)) link.value.store(mapped, std::memory_order_release);
-      }
-      value = link.value.load(std::memory_order_acquire);
+    // Looked for at every reading until it is there: a request the game makes after writing its clock
+    // is answered on the game's time, never on the system's (a token issued on the system clock would
+    // read as expired at the game's next request).
+    std::lock_guard lock(link.mutex);
+    if (!link.value.load() && link.linked.load()) {
+      if (const std::int64_t* mapped = Map(link.file)) link.value.store(mapped, std::memory_order_release);
     }
+    value = link.value.load(std::memory_order_acquire);
   }
   if (!value) return SystemMilliseconds();
   const std::int64_t reading = __atomic_load_n(value, __ATOMIC_ACQUIRE);
@@ -88,7 +81,6 @@ void LinkGameClock(const std::filesystem::path& file) {
   Link& link = TheLink();
   std::lock_guard lock(link.mutex);
   link.file = file;
-  link.nextLookMs = 0;
   link.value.store(nullptr, std::memory_order_release);
   link.linked.store(true, std::memory_order_release);
 }

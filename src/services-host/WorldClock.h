@@ -22,7 +22,7 @@ std::int64_t WorldMilliseconds();
 std::int64_t SystemSeconds();
 
 // Links the services' clock to that game clock file from now on; the file need not exist yet (it is
-// looked for again, at most ten times a second, until it does).
+// looked for again at every reading until it does).
 void LinkGameClock(const std::filesystem::path& file);
 // Back to the system clock (tests).
 void UnlinkGameClock();

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <chrono>
 
 #include "ABTestModule.h"
@@ -64,12 +63,10 @@ TEST_F(WorldClockTest, LinkedTheServicesReadTheGamesClockOnceItHoldsAReadingAndF
       << "no file yet: the system clock";
   const std::int64_t game = system + 30 * kDay;
   WriteGameClock(m_clock, 0);
-  // A file not there is looked for again at most ten times a second.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_NEAR(static_cast<double>(loopback::WorldSeconds()), static_cast<double>(system), 5.0)
       << "a file without a reading: the system clock";
   WriteGameClock(m_clock, game * 1000 + 250);
-  EXPECT_EQ(loopback::WorldSeconds(), game);
+  EXPECT_EQ(loopback::WorldSeconds(), game) << "the reading counts from the first look after it was written";
   EXPECT_EQ(loopback::WorldMilliseconds(), game * 1000 + 250);
   WriteGameClock(m_clock, (game + 360) * 1000);
   EXPECT_EQ(loopback::WorldSeconds(), game + 360) << "the game's clock moved on";
@@ -81,6 +78,22 @@ TEST_F(WorldClockTest, LinkedTheServicesReadTheGamesClockOnceItHoldsAReadingAndF
   EXPECT_EQ(clock.Now(), game + 460);
   loopback::UnlinkGameClock();
   EXPECT_NEAR(static_cast<double>(loopback::WorldSeconds()), static_cast<double>(system), 5.0);
+}
+
+// The game writes its clock before its first request; the services' next reading is the game's,
+// however soon it comes after the file was made (a token issued on the system clock in between would
+// read as expired as soon as the services saw the game's time).
+TEST_F(WorldClockTest, AClockFileMadeAfterTheLinkIsReadAtTheVeryNextReading) {
+  const std::int64_t game = loopback::SystemSeconds() + 3 * 365 * kDay;
+  loopback::LinkGameClock(m_clock);
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_LT(loopback::WorldSeconds(), game - kDay) << "no file yet: the system clock";
+    WriteGameClock(m_clock, game * 1000);
+    EXPECT_EQ(loopback::WorldSeconds(), game) << "run " << run;
+    loopback::UnlinkGameClock();
+    std::filesystem::remove(m_clock);
+    loopback::LinkGameClock(m_clock);
+  }
 }
 
 TEST_F(WorldClockTest, AFileThatIsNoClockFileLeavesTheSystemClock) {
