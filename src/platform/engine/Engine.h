@@ -72,6 +72,14 @@ class Engine {
   // gated anew) and differs between engines: the UI's hit list is rebuilt only when it moved.
   std::uint64_t UIChangeStamp() const { return m_uiChangeStamp; }
   void NoteUIChange() { ++m_uiChangeStamp; }
+  // The UI change stamp less the changes no canvas layout reads (a move of a transform with no rect
+  // transform on it or below it, Transform::MarkLayoutNeutral): canvases are laid out again when it
+  // moved, the hit list when the full stamp did.
+  std::uint64_t LayoutChangeStamp() const { return m_uiChangeStamp - m_layoutNeutralChanges; }
+  void NoteLayoutNeutralUIChange() {
+    ++m_uiChangeStamp;
+    ++m_layoutNeutralChanges;
+  }
   static Engine& Get();
 
   Clock& clock() { return m_clock; }
@@ -268,6 +276,7 @@ class Engine {
   std::uint64_t m_nextSequence = 1;
   std::uint64_t m_findableStamp = 0;
   std::uint64_t m_uiChangeStamp = 0;
+  std::uint64_t m_layoutNeutralChanges = 0;
   // Components with per-frame work, one list per phase, in creation order, with a dense "can tick"
   // byte per entry (started, enabled, active and not being destroyed) kept current as those change,
   // so a pass walks one contiguous array. Woken components wait in a queue that joins the list once

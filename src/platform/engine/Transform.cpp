@@ -147,6 +147,13 @@ void Transform::SetPosition(const Vector3& world) {
 
 void Transform::NoteUIChange() const { m_owner.engine().NoteUIChange(); }
 
+void Transform::NoteMove() const {
+  if (m_layoutNeutral)
+    m_owner.engine().NoteLayoutNeutralUIChange();
+  else
+    m_owner.engine().NoteUIChange();
+}
+
 Vector3 Transform::ComposedScale() const {
   Vector3 position;
   Vector3 scale;

@@ -38,14 +38,14 @@ class Transform {
 
   Vector3 localPosition() const { return m_localPosition; }
   void SetLocalPosition(const Vector3& value) {
-    if (m_watchedByUI && !(value == m_localPosition)) NoteUIChange();
+    if (m_watchedByUI && !(value == m_localPosition)) NoteMove();
     m_localPosition = value;
   }
   Vector3 position() const { return m_parent ? ComposedPosition() : m_localPosition; }
   void SetPosition(const Vector3& world);
   Vector3 localScale() const { return m_localScale; }
   void SetLocalScale(const Vector3& value) {
-    if (m_watchedByUI && !(value == m_localScale)) NoteUIChange();
+    if (m_watchedByUI && !(value == m_localScale)) NoteMove();
     m_localScale = value;
   }
   Vector3 lossyScale() const { return m_parent ? ComposedScale() : m_localScale; }
@@ -57,6 +57,11 @@ class Transform {
   // without that cost; one that joins a UI tree does so through a watched parent.
   void WatchForUI() const { m_watchedByUI = true; }
   bool watchedByUI() const { return m_watchedByUI; }
+  // Marks a watched transform whose moves and scalings no canvas layout reads (no rect transform on
+  // it or below it, as the last layout pass over its tree found): they still tell the UI's hit list,
+  // but lay no canvas out (Engine::LayoutChangeStamp).
+  void MarkLayoutNeutral(bool neutral) const { m_layoutNeutral = neutral; }
+  bool layoutNeutral() const { return m_layoutNeutral; }
 
  private:
   friend class GameObject;
@@ -67,13 +72,16 @@ class Transform {
   Vector3 ComposedPosition() const;
   Vector3 ComposedScale() const;
   void NoteUIChange() const;
+  // A move or scaling of a watched transform: a layout-neutral one counts for the hit list only.
+  void NoteMove() const;
 
   // What composing and moving read first, together (one cache line where the owner places it so).
   Transform* m_parent = nullptr;
   Vector3 m_localPosition;
   Vector3 m_localScale = Vector3::One();
   float m_localRotationZ = 0.0f;
-  mutable bool m_watchedByUI = false;  // in the room before the owner's reference
+  mutable bool m_watchedByUI = false;
+  mutable bool m_layoutNeutral = false;  // in the room before the owner's reference
   GameObject& m_owner;
   std::vector<Transform*> m_children;
 };

@@ -22,22 +22,29 @@ const Canvas* EnabledCanvasAbove(const Canvas& canvas) {
 }
 
 // Moves every active object's transform below to its rectangle's pivot (the rectangle of an object
-// without a rect transform is its parent's, seen from where it stands).
-void MoveTransformsBelow(GameObject& object, const UIPlacement& placement) {
+// without a rect transform is its parent's, seen from where it stands). An object with no rect
+// transform on it or below it is marked layout-neutral: its moves (a board object's idle animation
+// in a shop's icon, say) change no rectangle the layout reads. True when a rect transform lies below.
+bool MoveTransformsBelow(GameObject& object, const UIPlacement& placement) {
+  bool rectBelow = false;
   for (Transform* child : object.transform().children()) {
     GameObject& childObject = child->gameObject();
     if (!childObject.activeInHierarchy()) continue;
-    if (const RectTransform* rect = childObject.GetComponent<RectTransform>()) {
+    const RectTransform* rect = childObject.GetComponent<RectTransform>();
+    if (rect) {
       const Vector2 at = rect->LocalPositionIn(placement.localRect);
       const Vector3 now = child->localPosition();
       if (now.x != at.x || now.y != at.y) {
-        const std::uint64_t before = childObject.engine().UIChangeStamp();
+        const std::uint64_t before = childObject.engine().LayoutChangeStamp();
         child->SetLocalPosition({at.x, at.y, now.z});
         LayoutSchedule::NoteOwnMove(childObject.engine(), before);
       }
     }
-    MoveTransformsBelow(childObject, UISpace::EngineChildPlacement(placement, childObject));
+    const bool placesRects = MoveTransformsBelow(childObject, UISpace::EngineChildPlacement(placement, childObject));
+    child->MarkLayoutNeutral(!rect && !placesRects);
+    rectBelow = rectBelow || rect || placesRects;
   }
+  return rectBelow;
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ void Canvas::LayOutIfDue() {
   // A screen-overlay root's world space is the screen's pixels.
   if (m_renderMode == RenderMode::ScreenSpaceOverlay && !transform().parent()) {
     const Vector2 centre = placement.toScreen.offset;
-    const std::uint64_t before = engine().UIChangeStamp();
+    const std::uint64_t before = engine().LayoutChangeStamp();
     transform().SetLocalPosition({centre.x, centre.y, 0.0f});
     transform().SetLocalScale({m_scaleFactor, m_scaleFactor, 1.0f});
     LayoutSchedule::NoteOwnMove(engine(), before);

@@ -9,8 +9,9 @@
 namespace platform {
 namespace {
 
-// The engine whose UI change stamp is followed. `accounted` is the stamp as far as every change
-// behind it was noted here; a stamp beyond it starts a new epoch, which every root is due in.
+// The engine whose layout change stamp is followed (its UI change stamp less the moves no layout
+// reads). `accounted` is the stamp as far as every change behind it was noted here; a stamp beyond
+// it starts a new epoch, which every root is due in.
 struct State {
   const Engine* engine = nullptr;
   std::uint64_t accounted = 0;
@@ -35,17 +36,17 @@ State& Observe(const Engine& engine) {
   if (s.engine != &engine) {
     s.engine = &engine;
     s.scannedFrame = -1;
-  } else if (engine.UIChangeStamp() == s.accounted) {
+  } else if (engine.LayoutChangeStamp() == s.accounted) {
     return s;
   }
-  s.accounted = engine.UIChangeStamp();
+  s.accounted = engine.LayoutChangeStamp();
   ++s.epoch;
   return s;
 }
 
 void Account(const Engine& engine, std::uint64_t stampBefore) {
   State& s = S();
-  if (s.engine == &engine && s.accounted == stampBefore) s.accounted = engine.UIChangeStamp();
+  if (s.engine == &engine && s.accounted == stampBefore) s.accounted = engine.LayoutChangeStamp();
 }
 
 // Every canvas on the object or above it lays out again (the topmost is the root that lays it out).

@@ -31,7 +31,7 @@ void RectTransform::SetRectField(Vector2& field, const Vector2& value) {
     SetHitField(field, value);
     return;
   }
-  const std::uint64_t before = engine().UIChangeStamp();
+  const std::uint64_t before = engine().LayoutChangeStamp();
   SetHitField(field, value);
   LayoutSchedule::NoteRectChange(*this, before);
 }

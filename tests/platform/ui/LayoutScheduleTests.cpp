@@ -37,6 +37,11 @@ struct Tree {
   std::vector<platform::TextLabel*> labels;
   platform::GridLayoutGroup* grid = nullptr;
   RectTransform* plain = nullptr;
+  // Objects without a rect transform under a laid-out item: one holding a rect of its own (its place
+  // is where that rect's parent rectangle is seen from), and one holding none, like a board object's
+  // picture in a shop's icon.
+  GameObject* holder = nullptr;
+  GameObject* sprite = nullptr;
 
   Tree(UIScene& scene, const std::string& name) {
     GameObject* root = scene.Canvas(name);
@@ -76,6 +81,10 @@ struct Tree {
     for (int i = 0; i < 5; ++i) scene.Centred("Cell" + std::to_string(i), cells->gameObject(), {}, {10, 10});
     plain = scene.Rect("Plain", panel->gameObject(), {1, 0}, {1, 0}, {-100, 100}, {150, 150});
     scene.Centred("Inner", plain->gameObject(), {30, -30}, {40, 40});
+    holder = scene.engine.CreateGameObject("Holder", &plain->transform());
+    scene.Rect("Held", *holder, {0, 0}, {1, 1}, {5, 5}, {-10, -10});
+    sprite = scene.engine.CreateGameObject("Sprite", &rowItems[0]->transform());
+    scene.engine.CreateGameObject("Shadow", &sprite->transform());
   }
 };
 
@@ -159,6 +168,13 @@ TEST(LayoutSchedule, ATreeLaidOutOnlyWhenItChangedMatchesOneLaidOutEveryFrame) {
          t.rowItems[2]->gameObject().GetComponent<platform::LayoutElement>()->SetEnabled(false);
        }},
       {"the canvas's scale", [](UIScene&, Tree& t) { t.canvas->SetScaleFactor(1.5f); }},
+      {"an object without a rect that holds one moved", [](UIScene&, Tree& t) {
+         t.holder->transform().SetLocalPosition({-120, 35, 0});
+       }},
+      {"a rect put under an object that held none, which then moves", [](UIScene& s, Tree& t) {
+         s.Rect("Late", *t.sprite, {0, 0}, {1, 1}, {}, {});
+         t.sprite->transform().SetLocalPosition({15, -25, 0});
+       }},
   };
   for (const Change& change : changes) {
     TwoWays screen;
@@ -197,6 +213,26 @@ TEST(LayoutSchedule, ARestingTreeIsNotLaidOutAndAChangeLaysOutItsOwnCanvasOnly) 
   const platform::LayoutSchedule::Counts after = platform::LayoutSchedule::counts();
   scene.Frames(5);
   EXPECT_EQ(platform::LayoutSchedule::counts().passes, after.passes);
+}
+
+// An object with no rect transform on it or below it (a board object's picture in an icon, moved by
+// its idle animation every frame) lays nothing out when it moves, nor do its children; one that holds
+// a rect lays its canvas out.
+TEST(LayoutSchedule, MovesOfAnObjectHoldingNoRectLayNothingOut) {
+  UIScene scene;
+  Tree tree(scene, "Canvas");
+  scene.Frames(3);
+  const platform::LayoutSchedule::Counts rest = platform::LayoutSchedule::counts();
+  for (int frame = 0; frame < 10; ++frame) {
+    tree.sprite->transform().SetLocalPosition({0, static_cast<float>(frame % 3), 0});
+    tree.sprite->transform().Find("Shadow")->SetLocalScale({1.0f + 0.1f * static_cast<float>(frame % 2), 1, 1});
+    scene.Frames(1);
+  }
+  EXPECT_EQ(platform::LayoutSchedule::counts().passes, rest.passes);
+  const platform::LayoutSchedule::Counts before = platform::LayoutSchedule::counts();
+  tree.holder->transform().SetLocalPosition({40, 40, 0});
+  scene.Frames(2);
+  EXPECT_GE(platform::LayoutSchedule::counts().passes, before.passes + 1) << "a rect lies below the holder";
 }
 
 // An update forced at once sees a change of a plain field made in the same frame.
