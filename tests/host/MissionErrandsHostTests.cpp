@@ -83,9 +83,22 @@ TEST(MissionErrandsHost, TheLongGameClaimsTheLiveEventBeaconsFinishedMissionFrom
 
 TEST(MissionErrandsHost, TheLongGameSendsADragonOnAMissionClaimsItWhenBackAndEndsTheBeaconsTip) {
   host_test::LongGame game("mission-errands-dragon");
-  const int claimed = game.PlayUntil("DragonMissions: the map's card claims Mission_01", 13);
+  constexpr const char* kCardClaims = "DragonMissions: the map's card claims Mission_01";
+  int claimed = game.PlayUntil(kCardClaims, 13);
   ASSERT_GT(claimed, 0) << game.AllLogs();
   const std::vector<std::string>& logs = game.Logs();
+  // A claim the run's end cut off (its cards revealed, the claim not made) is made again at a later
+  // start: the one looked at is the first whole one.
+  for (int more = 0; more < 3; ++more) {
+    const std::string& log = logs[static_cast<std::size_t>(claimed - 1)];
+    const std::string errand = ErrandWith(log, "dragon mission", kCardClaims);
+    if (errand.empty() || Has(errand, "DragonMissions: Mission_01 claimed with the rewards [") ||
+        !Has(log.substr(log.find(kCardClaims)), "Host: stopped after "))
+      break;
+    const int again = game.PlayUntil(kCardClaims, 3);
+    ASSERT_GT(again, 0) << "the cut-off claim is made again\n" << game.AllLogs();
+    claimed = again;
+  }
   int sent = 0;
   for (int i = 0; i < claimed - 1 && sent == 0; ++i)
     if (Has(logs[static_cast<std::size_t>(i)], "DragonMissions: the mission Mission_01 started (")) sent = i + 1;
@@ -110,16 +123,21 @@ TEST(MissionErrandsHost, TheLongGameSendsADragonOnAMissionClaimsItWhenBackAndEnd
   // Back a start later: the map's card of it claims it, the complete screen's card reveals the free
   // reward and its claim ends the mission, nothing bought; then the dragons go out again.
   const std::string& back = logs[static_cast<std::size_t>(claimed - 1)];
-  const std::string claim = ErrandWith(back, "dragon mission", "DragonMissions: the map's card claims Mission_01");
+  const std::string claim = ErrandWith(back, "dragon mission", kCardClaims);
   ASSERT_FALSE(claim.empty()) << back;
-  EXPECT_TRUE(
-      InOrder(claim, {"Session: in Level_Home, dragon mission: claim the mission that is back",
-                      "DragonMissions: the beacon is tapped; the missions map is asked for",
-                      "DragonMissions: the map's card claims Mission_01", "DragonMissions: card ",
-                      " of Mission_01 reveals free reward 1: ", "DragonMissions: Mission_01 claimed with the rewards [",
-                      "] and bought []", "DragonMissions: the mission Mission_01 started (", " and 0 hired",
-                      "DragonMissions: the map's back button loads the camp"}))
-      << claim;
+  std::vector<std::string> steps = {"Session: in Level_Home, dragon mission: claim the mission that is back",
+                                     "DragonMissions: the beacon is tapped; the missions map is asked for",
+                                     kCardClaims,
+                                     "DragonMissions: card ",
+                                     " of Mission_01 reveals free reward 1: ",
+                                     "DragonMissions: Mission_01 claimed with the rewards [",
+                                     "] and bought []"};
+  // The dragons going out again, unless the run's end came first.
+  const std::size_t ended = claim.find("Host: stopped after ");
+  if (ended == std::string::npos || Has(claim.substr(0, ended), "DragonMissions: the map's back button loads the camp"))
+    steps.insert(steps.end(), {"DragonMissions: the mission Mission_01 started (", " and 0 hired",
+                               "DragonMissions: the map's back button loads the camp"});
+  EXPECT_TRUE(InOrder(claim, steps)) << claim;
   if (Has(claim, "Session: dragon mission: "))
     EXPECT_TRUE(Has(claim, "Session: dragon mission: claimed Mission_01, sent dragons on Mission_01")) << claim;
   for (const std::string& log : logs) {
