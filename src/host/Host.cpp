@@ -71,6 +71,7 @@
 #include "platform/engine/TouchScript.h"
 #include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
+#include "host/FingerReach.h"
 #include "host/HostAnalytics.h"
 #include "host/HostContent.h"
 #include "host/HostPartner.h"
@@ -191,9 +192,6 @@ void OnSignal(int) {
 
 static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoaderScene);
 
-std::string PointText(const platform::Vector2& point) {
-  return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
-}
 
 // Seconds to a tenth.
 std::string SecondsText(double seconds) {
@@ -202,12 +200,7 @@ std::string SecondsText(double seconds) {
 }
 
 // Why a finger cannot press the object's centre; empty when it can, or when there is no object.
-std::string OutOfReach(const platform::UIDump::Reach& reach) {
-  using Status = platform::UIDump::Reach::Status;
-  if (reach.status == Status::OffScreen) return "is off the screen at " + PointText(reach.point);
-  if (reach.status == Status::Covered) return "is under " + reach.coveredBy + " at " + PointText(reach.point);
-  return {};
-}
+std::string OutOfReach(const platform::UIDump::Reach& reach) { return ReachProblem(reach, reach.point); }
 
 // Seconds of play an await waits before the log says what it waits for and what is on top.
 constexpr double kAwaitReportSeconds = 30.0;

@@ -38,6 +38,7 @@
 #include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
+#include "host/FingerReach.h"
 #include "host/errands/CampFeatures.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Collider2D.h"
@@ -159,9 +160,6 @@ bool AtOrBelow(const std::string& path, const std::string& other) {
          (other.size() > path.size() && other.compare(0, path.size(), path) == 0 && other[path.size()] == '/');
 }
 
-std::string PointText(platform::Vector2 point) {
-  return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
-}
 
 // A dialog as the log names it: its object without the "(Clone)" its template gives it.
 std::string DialogName(const std::string& object) {
@@ -630,9 +628,7 @@ std::string HostSession::PlaceOutOfReach(const WorldMapManager& map, const std::
   if (!screen) return "the map is not on the screen";
   point = *screen;
   const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(*engine, point, true);
-  using Status = platform::UIDump::Reach::Status;
-  if (reach.status == Status::OffScreen) return "it is off the screen at " + PointText(point);
-  if (reach.status == Status::Covered) return "it is under " + reach.coveredBy + " at " + PointText(point);
+  if (const std::string problem = ReachProblem(reach, point); !problem.empty()) return "it " + problem;
   // The map's tap goes to the first place whose tap target holds the point.
   for (platform::Collider2D* collider : platform::Physics2D::OverlapPointAll(*engine, {centre.x, centre.y})) {
     const WorldMapLocation* at = collider->gameObject().GetComponentInParent<WorldMapLocation>();
@@ -1031,7 +1027,7 @@ std::string HostSession::OutOfReach(platform::GameObject& object) {
   const platform::Vector2 point{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
   const platform::UIDump::Reach reach = platform::UIDump::ReachOfPoint(*engine, point, true);
   using Status = platform::UIDump::Reach::Status;
-  if (reach.status == Status::OffScreen) return "is off the screen at " + PointText(point);
+  if (reach.status == Status::OffScreen) return ReachProblem(reach, point);
   // The press reaches the object, a part of it, or the object a part that takes no touches is in.
   const std::string path = PathOf(object);
   if (reach.status == Status::Covered && !AtOrBelow(path, reach.coveredBy) && !AtOrBelow(reach.coveredBy, path))
