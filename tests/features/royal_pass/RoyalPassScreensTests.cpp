@@ -16,6 +16,7 @@
 #include "features/royal_pass/ui/RoyalPassScreens.h"
 #include "features/royal_pass/ui/SeasonUIHelper.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -437,6 +438,27 @@ TEST_F(RoyalPassScreens, ClaimingASpeedBoostClaimsTheEarlierBoostsFirst) {
   EXPECT_EQ(claimed->Amount, 10);
   EXPECT_EQ(claimed->AnimateResourceAmountFrom, 30) << "the boost of 40% before the 10 was added";
   EXPECT_EQ(Cell(*screen->Columns()[5].Get(), false), "CanClaim") << "a claim does not redraw the cell";
+}
+
+TEST_F(RoyalPassScreens, WithoutTheGoldPassAClaimLeavesTheEarlierGoldBoostsAloneAndLogsNoRefusal) {
+  Play(Season({{Reward("", RT::SpeedBoost, 5), Reward("", RT::Gem, 1)},
+               {Reward("", RT::Coin, 10), Reward("", RT::SpeedBoost, 5)},
+               {Reward("", RT::SpeedBoost, 10), Reward("", RT::Gem, 1)},
+               {Reward("", RT::SpeedBoost, 10), Reward("", RT::Gem, 1)}}));
+  for (int id = 1; id <= 4; ++id) RoyalPassProgressManager::UpdateQuestProgress(id, 1);
+  ModalRoyalPass* screen = Open();
+  std::vector<std::string> lines;
+  const int listener = platform::EngineLog::AddMessageListener(
+      [&lines](const std::string& message, const std::string&, platform::LogType) { lines.push_back(message); });
+  // The first claims the earlier free boost too; the second finds it claimed already.
+  screen->Columns()[2].Get()->OnFreeRewardClaimClicked();
+  screen->Columns()[3].Get()->OnFreeRewardClaimClicked();
+  platform::EngineLog::RemoveMessageListener(listener);
+  EXPECT_TRUE(RoyalPassProgressManager::IsRewardClaimed(1, false));
+  EXPECT_TRUE(RoyalPassProgressManager::IsRewardClaimed(3, false));
+  EXPECT_TRUE(RoyalPassProgressManager::IsRewardClaimed(4, false));
+  EXPECT_FALSE(RoyalPassProgressManager::IsRewardClaimed(2, true)) << "the gold track waits for the pass";
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Tried to claim"), std::string::npos) << line;
 }
 
 TEST_F(RoyalPassScreens, AFullCoinStorageRefusesTheClaimAndChangesNothing) {

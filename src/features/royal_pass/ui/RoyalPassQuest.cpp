@@ -271,8 +271,13 @@ void RoyalPassQuest::OnClaim(const SeasonQuestRewardData& reward, bool isGold) {
   const std::int32_t id = _seasonQuestData.Id;
   if (SeasonUIHelper::IsBoostReward(reward)) {
     if (const auto list = _boostRewardsByType.find(reward.Type); list != _boostRewardsByType.end())
-      for (const auto& [earlier, earlierGold] : list->second)
-        if (earlier.Id < id) (void)RoyalPassProgressManager::ClaimReward(earlier.Id, earlierGold);
+      for (const auto& [earlier, earlierGold] : list->second) {
+        // An earlier boost already claimed, or on the gold track without the pass, cannot be
+        // claimed: asking would only log a refusal.
+        if (earlier.Id >= id || RoyalPassProgressManager::IsRewardClaimed(earlier.Id, earlierGold)) continue;
+        if (earlierGold && !RoyalPassManager::HasGoldPass()) continue;
+        (void)RoyalPassProgressManager::ClaimReward(earlier.Id, earlierGold);
+      }
   }
   if (!RoyalPassProgressManager::ClaimReward(id, isGold)) {
     const auto full = [this](const char* title, const char* body) {
