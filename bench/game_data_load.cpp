@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && argv[1] == kLoadWithoutSyncWaitsArgument) return LoadWithoutSyncWaits();
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_GameDataLoad", "BM_ReadContentFiles"},
-                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"},
+                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles", 5.0},
                                        {"BM_GameDataLoad", "BM_FirstReadAndParseContentFiles"},
                                        {"BM_GameDataLoadWithoutSyncWaits", "BM_ReadAndParseContentFiles"},
                                        {"BM_GameDataLoadWithoutSyncWaits", "BM_FirstReadAndParseContentFiles"}});

@@ -153,8 +153,8 @@ BENCHMARK(BM_PlainBreadthFirstFill)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_MatchDetection_FullSearchAndFrame/40", "BM_PlainBreadthFirstFill/40"},
-                                       {"BM_MatchDetection_ClaimingFloodAndFrame/40", "BM_PlainBreadthFirstFill/40"},
+                                      {{"BM_MatchDetection_FullSearchAndFrame/40", "BM_PlainBreadthFirstFill/40", 10.0},
+                                       {"BM_MatchDetection_ClaimingFloodAndFrame/40", "BM_PlainBreadthFirstFill/40", 3.0},
                                        {"BM_MatchDetection_FullSearchAndFrame/80", "BM_MatchDetection_FullSearchAndFrame/40"},
                                        {"BM_MatchDetection_ClaimingFloodAndFrame/80", "BM_MatchDetection_ClaimingFloodAndFrame/40"},
                                        {"BM_PlainBreadthFirstFill/80", "BM_PlainBreadthFirstFill/40"}});

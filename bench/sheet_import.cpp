@@ -79,5 +79,5 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_Import", "BM_SplitLines"}});
+  return bench_support::RunWithRatios(argc, argv, {{"BM_Import", "BM_SplitLines", 2.0}});
 }

@@ -168,5 +168,5 @@ BENCHMARK(BM_PlainRectLoop);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(
-      argc, argv, {{"BM_EngineUIRaycast", "BM_PlainRectLoop"}, {"BM_ToolkitRaycast", "BM_PlainRectLoop"}});
+      argc, argv, {{"BM_EngineUIRaycast", "BM_PlainRectLoop", 10.0}, {"BM_ToolkitRaycast", "BM_PlainRectLoop"}});
 }
