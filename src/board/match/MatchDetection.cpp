@@ -120,7 +120,7 @@ class FloodStamps {
              stamps[IndexOf(x, y)] == stamp;
     }
   };
-  static View Current() {
+  static View Snapshot() {
     return View{s_stamps.data(), static_cast<std::uint32_t>(s_width), static_cast<std::uint32_t>(s_height)};
   }
 
@@ -130,7 +130,7 @@ class FloodStamps {
     if (static_cast<std::uint32_t>(x) >= view.width || static_cast<std::uint32_t>(y) >= view.height) {
       if (x < 0 || y < 0) return true;
       Grow(x + 1, y + 1);
-      view = Current();
+      view = Snapshot();
     }
     std::uint32_t& mark = view.stamps[view.IndexOf(x, y)];
     if (mark == stamp) return false;
@@ -151,7 +151,7 @@ class FloodStamps {
   static void Grow(std::int32_t width, std::int32_t height) {
     const std::int32_t newWidth = std::max(width, s_width);
     const std::int32_t newHeight = std::max(height, s_height);
-    const View before = Current();
+    const View before = Snapshot();
     std::vector<std::uint32_t> grown = Bordered(newWidth, newHeight);
     const View after{grown.data(), static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)};
     for (std::int32_t x = 0; x < s_width; ++x)
@@ -199,7 +199,7 @@ struct FloodMarks {
   void Renew(const OccupantGrid* grid) {
     slotMark = grid ? grid->NewFlood() : 0;
     stamp = FloodStamps::NewFlood();
-    stamps = FloodStamps::Current();
+    stamps = FloodStamps::Snapshot();
   }
   // The neighbour was visited already (its occupant could only fail again).
   bool Visited(const Cell& cell, const OccupantGrid::Slot* slot) const {
@@ -369,7 +369,7 @@ void PushFloodNeighbours(const MetaCell& metaCell, const OccupantGrid* grid, con
       // The claim may have run another flood, which may have grown the stamps, or rebuilt the
       // board's grid: the cells waiting then take their slots anew.
       if (swooping) marks.Renew(grid);
-      else marks.stamps = FloodStamps::Current();
+      else marks.stamps = FloodStamps::Snapshot();
       if (grid && grid->Layout() != gridLayout) {
         stack.Reslot(grid);
         gridLayout = grid->Layout();
