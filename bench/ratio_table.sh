@@ -56,14 +56,14 @@ echo "$rule"
 for bench in "$@"; do
   touch "$out/$bench.0"
   # Every ratio any tree printed, in the order of the first that printed it.
-  names=$(cat "$out/$bench".* | sed -n 's/^ratio \(.*\) = .*/\1/p' | awk '!seen[$0]++')
+  names=$(cat "$out/$bench".* | sed -n 's/^ratio \(.*\) = .*/\1/p' | awk '!seen[$0]++' || true)
   while IFS= read -r name; do
     [ -n "$name" ] || continue
-    goal=$(cat "$out/$bench".* | grep -F "ratio $name = " | sed -n 's/.*(goal <= \([0-9.]*\).*/\1x/p' | head -1)
+    goal=$(cat "$out/$bench".* | grep -F "ratio $name = " | sed -n 's/.*(goal <= \([0-9.]*\).*/\1x/p' | head -1 || true)
     row="| $bench | $name | ${goal:--} |"
     for i in "${!trees[@]}"; do
       value=$(grep -F "ratio $name = " "$out/$bench.$i" 2>/dev/null | sed 's/^ratio .* = \([0-9.]*\).*/\1/' |
-        sort -g | head -1)
+        sort -g | head -1 || true)
       if [ -n "$value" ]; then row+=" ${value}x |"; else row+=" - |"; fi
     done
     echo "$row"
