@@ -36,7 +36,8 @@ ashvale::ChatMessageHistory Page() {
 
 struct Scene {
   Scene() {
-    ashvale::DensViewChat::RegisterTemplate(engine);
+    ashvale::DensViewChat::RegisterTemplate(
+        engine, +[]() -> ashvale::ProfanityFilterConnection& { return ashvale::ProfanityFilterConnection::Current(); });
     platform::GameObject* object = engine.InstantiateTemplate(ashvale::DensViewChat::kTemplateName);
     // Hidden: no connection checks run, only the list's own work.
     object->SetActive(false);

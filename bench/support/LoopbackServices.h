@@ -131,7 +131,8 @@ class LoopbackServices {
   std::string ConnectProgram() const {
     std::string problem;
     if (!ashvale::SetAnalyticsServerUrl(Address("analytics"), &problem)) return "analytics collector: " + problem;
-    if (!ashvale::ProfanityFilter::SetServerUrl(Address("profanity"), &problem)) return "profanity filter: " + problem;
+    if (!ashvale::ProfanityFilterConnection::Current().SetServerUrl(Address("profanity"), &problem))
+      return "profanity filter: " + problem;
     return {};
   }
 

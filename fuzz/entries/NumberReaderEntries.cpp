@@ -26,7 +26,7 @@
 #include "features/arcadia/ArcadiaSeasonRewardsData.h"
 #include "features/arcadia/ArcadiaShopExperimentData.h"
 #include "features/arcadia/ArcaneChestContentData.h"
-#include "features/daily/DailyPass.h"
+#include "features/daily/DailyPassManager.h"
 #include "features/denchest/DenChestPointSystem.h"
 #include "features/denchest/DenChestRewardDraws.h"
 #include "features/royal_pass/RoyalPassData.h"
@@ -139,19 +139,17 @@ int DailyPassRow(const std::uint8_t* data, std::size_t size) {
       (void)ReadBinaryRecord<SaveData_DailyPass>(bytes.Value());
     auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
     pack->NumberOfGems = 25;
-    pack->SubscriptionDays = DailyPass::kCrmGrantDays;
+    pack->SubscriptionDays = DailyPassManager::kCrmGrantDays;
     DailyPassServices services;
     services.now = [] { return UtcDateTime{std::chrono::sys_days{std::chrono::year{2027} / 1 / 3}}; };
     services.catalogue = [pack] { return std::vector<std::shared_ptr<const PremiumCurrencyPackDefinition>>{pack}; };
-    DailyPass::Install(std::move(services));
-    DailyPass::InitFromSaveData(record);
-    if (const DailyPass* pass = DailyPass::Instance()) (void)pass->DaysMissed();
-    (void)DailyPass::TryGiveTodaysGems();
-    (void)DailyPass::CRM_CreditDailyGemPack();
-    if (const std::shared_ptr<SaveData_DailyPass> saved = DailyPass::GetSaveDataObject())
+    DailyPassManager manager(std::move(services));
+    manager.InitFromSaveData(record);
+    if (const DailyPass* pass = manager.Running()) (void)pass->DaysMissed();
+    (void)manager.TryGiveTodaysGems();
+    (void)manager.CRM_CreditDailyGemPack();
+    if (const std::shared_ptr<SaveData_DailyPass> saved = manager.GetSaveDataObject())
       (void)saved->Export().WriteToJson();
-    DailyPass::Debug_ClearDailyPass();
-    DailyPass::Install({});
   });
 }
 

@@ -91,6 +91,7 @@
 #include "game/shop/QVIAPStoreHelper.h"
 #include "game/settings/Modal_Settings.h"
 #include "game/shop/ShopV2Manager.h"
+#include "game/widgets/DrawnObjectIconSite.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -322,13 +323,15 @@ void Game::Awake() {
                                   return game ? game->UIVFX_Camera.Get() : nullptr;
                                 },
                                 [] { return AndroidBackButtonOrESCPressed(); }});
+  // The icons of both UI generations in the root's engine make their objects where the game plays.
+  DrawnObjectIconSite::Install(engine(), [] { return GameBoardContext::CurrentSite(); });
   // The settings screens read and write the game's switches and save its settings record, through
   // the set the root keeps and makes its settings dialog with.
   m_context->SetSettings(GameSettingsHooks::Make(Link()));
   Modal_Settings::RegisterDialogTemplate(engine(), m_context->Settings());
   GameSettingsHooks::RegisterNoPurchaseModeDialogs(engine());
   // The screens' booth views film board objects with the root's booth.
-  VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
+  VideoBoothOfGame::Install(engine(), [thisGame]() -> ashvale::VideoBooth* {
     const Game* game = thisGame.Get();
     return game ? game->VideoBooth.Get() : nullptr;
   });
@@ -434,7 +437,7 @@ void Game::Awake() {
 }
 
 void Game::OnDestroy() {
-  if (VideoBoothOfGame::Current() == VideoBooth.Get()) VideoBoothOfGame::Reset();
+  if (VideoBoothOfGame::Of(engine()) == VideoBooth.Get()) VideoBoothOfGame::Reset(engine());
   m_self.reset();
   CloseLink();
   UninstallDrawnObjectManager();

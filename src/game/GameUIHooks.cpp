@@ -20,7 +20,6 @@
 #include "game/PopupFactory.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/tips/QVZuduHud.h"
-#include "game/widgets/DrawnObjectIconSite.h"
 #include "ui/HUD_ContainerItem.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -82,8 +81,6 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   ChallengeLevelDialogs::Install(link);
   // The timed bundles and progression duplicates play in the root's level.
   TimedBundleOffers::Install(link);
-  // The icons of both UI generations make their objects where the game plays.
-  DrawnObjectIconSite::Install([] { return GameBoardContext::CurrentSite(); });
   // The core's time and number texts read their terms through the accessors too.
   TermTable::SetTranslator([](std::string_view term) { return ScriptLocalization::Get(term); });
 }

@@ -119,6 +119,11 @@ namespace {
 // The den service of the game context in use, which the dens, the den chest, the live events and the
 // friends' screens follow.
 ashvale::QVNakamaGroupService& GroupServiceInUse() { return ashvale::QVNakamaGroupService::Current(); }
+// The profanity filter's connection of the game context in use, which the screens that check the
+// player's texts (the camp profile, the dens) are made with.
+ashvale::ProfanityFilterConnection& FilterConnectionInUse() {
+  return ashvale::ProfanityFilterConnection::Current();
+}
 
 std::atomic<bool> s_stopRequested{false};
 // Set on the partner SDK's thread when its exit flow ends the app.
@@ -301,9 +306,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
   ashvale::FriendCampScene::Install(engine);
   // The friend screens: the camp profile editor.
-  ashvale::FriendScreens::Install(
-      engine, ashvale::PlayedBoard(),
-      GroupServiceInUse);
+  ashvale::FriendScreens::Install(engine, ashvale::PlayedBoard(), GroupServiceInUse, FilterConnectionInUse);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine, ashvale::PlayedBoard());
   // The camp's feature beacons, their missions and their dialogs.
@@ -371,8 +374,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::DenChestScreens::RegisterTemplates(engine);
   // The dens UI with the HUD's dens tab, its unlock dialog and the den castle's way in.
   ashvale::DensFeature::Install();
-  ashvale::DensFeature::RegisterTemplates(
-      engine, GroupServiceInUse);
+  ashvale::DensFeature::RegisterTemplates(engine, GroupServiceInUse, FilterConnectionInUse);
   // The attribution integration, whose deep links open the camp and tap its beacon.
   ashvale::DeepLinkFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     std::cerr << "ashvale: the --analytics-server URL cannot be used: " << problem << "\n";
     return 1;
   }
-  if (!ashvale::ProfanityFilter::SetServerUrl(profanityFilter, &problem)) {
+  if (!ashvale::ProfanityFilterConnection::Current().SetServerUrl(profanityFilter, &problem)) {
     std::cerr << "ashvale: the --profanity-filter URL cannot be used: " << problem << "\n";
     return 1;
   }

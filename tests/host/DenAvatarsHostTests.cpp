@@ -113,7 +113,7 @@ class DenAvatarsHost : public ::testing::Test {
   }
   ~DenAvatarsHost() override {
     m_services.reset();
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -182,7 +182,7 @@ TEST_F(DenAvatarsHost, TheLeaderSeesTheJoinersChosenPictureOnItsMessageAndItsMem
   options.level = "Level_Home";
   options.touchScript = readScript;
   host_test::PointAtServices(options, m_services->GameArguments());
-  ASSERT_TRUE(ashvale::ProfanityFilter::SetServerUrl(m_services->ProfanityFilter(), nullptr));
+  ASSERT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(m_services->ProfanityFilter(), nullptr));
   std::string chatRow;
   std::string memberRow;
   options.beforeFrame = [&](int) {

@@ -94,7 +94,7 @@ DensViewChat* ChatPanel() {
 class DenChatPanelHost : public ::testing::Test {
  protected:
   ~DenChatPanelHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -124,7 +124,7 @@ TEST_F(DenChatPanelHost, AMemberReadsTheLeadersMessageSeesItsOwnAfterTheEchoAndI
   options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_chat.touch";
   const std::string arguments = m_services.GameArguments();
   host_test::PointAtServices(options, arguments);
-  ASSERT_TRUE(ashvale::ProfanityFilter::SetServerUrl(m_services.ProfanityFilter(), nullptr));
+  ASSERT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(m_services.ProfanityFilter(), nullptr));
 
   std::optional<ashvale::QVNakamaSessionApi::ServerProfile> profile =
       ashvale::QVNakamaSessionApi::ParseServerUrl(options.gameServer);

@@ -64,7 +64,7 @@ struct EarlierRun {
 class DenJoinChatHost : public ::testing::Test {
  protected:
   ~DenJoinChatHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -112,7 +112,7 @@ TEST_F(DenJoinChatHost, ASecondPlayerJoinsTheDenAndWritesInThatRunAndTheLeadersN
   options.level = "Level_Home";
   options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_chat_read.touch";
   host_test::PointAtServices(options, m_services.GameArguments());
-  ASSERT_TRUE(ashvale::ProfanityFilter::SetServerUrl(m_services.ProfanityFilter(), nullptr));
+  ASSERT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(m_services.ProfanityFilter(), nullptr));
   std::string read;
   options.beforeFrame = [&](int) {
     if (!read.empty()) return;

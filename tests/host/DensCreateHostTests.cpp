@@ -73,7 +73,7 @@ struct Play {
 class DensCreateHost : public ::testing::Test {
  protected:
   ~DensCreateHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -96,7 +96,7 @@ class DensCreateHost : public ::testing::Test {
     options.level = "Level_Home";
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_create.touch";
     host_test::PointAtServices(options, arguments);
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(profanityFilter, nullptr));
+    EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(profanityFilter, nullptr));
     testing_support::LogCapture log;
     Play play;
     std::string lastError;

@@ -43,7 +43,7 @@ std::string ServerKeyOfTheContent() {
 class DensEventsHost : public ::testing::Test {
  protected:
   ~DensEventsHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
   const fs::path m_dir = testing_support::UniqueTempPath("ashvale-dens-events");
@@ -79,7 +79,7 @@ TEST_F(DensEventsHost, TheEventsTabShowsTheEventsPanelWithTheCampsEventAndNoDenC
   options.level = "Level_Home";
   options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dens_events.touch";
   host_test::PointAtServices(options, services.GameArguments());
-  EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(services.ProfanityFilter(), nullptr));
+  EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(services.ProfanityFilter(), nullptr));
   testing_support::LogCapture log;
   std::string panelDump;
   std::string noEvent;

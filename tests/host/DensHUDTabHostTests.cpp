@@ -68,7 +68,7 @@ std::string Subtree(const std::string& dump, const std::string& name) {
 class DensHUDTabHost : public ::testing::Test {
  protected:
   ~DensHUDTabHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -85,7 +85,7 @@ class DensHUDTabHost : public ::testing::Test {
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / (script + ".touch");
     const std::string arguments = services.GameArguments();
     host_test::PointAtServices(options, arguments);
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(services.ProfanityFilter(), nullptr));
+    EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(services.ProfanityFilter(), nullptr));
     return options;
   }
 

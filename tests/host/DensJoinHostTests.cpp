@@ -52,7 +52,7 @@ struct Play {
 class DensJoinHost : public ::testing::Test {
  protected:
   ~DensJoinHost() override {
-    ashvale::ProfanityFilter::ResetConfiguration();
+    ashvale::ProfanityFilterConnection::Current().ResetConfiguration();
     fs::remove_all(m_dir);
   }
 
@@ -70,7 +70,7 @@ class DensJoinHost : public ::testing::Test {
     options.touchScript = fs::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
     const std::string arguments = services.GameArguments();
     host_test::PointAtServices(options, arguments);
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(services.ProfanityFilter(), nullptr));
+    EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(services.ProfanityFilter(), nullptr));
     testing_support::LogCapture log;
     Play play;
     options.beforeFrame = [&](int) {

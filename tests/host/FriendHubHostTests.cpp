@@ -98,7 +98,7 @@ class FriendHubHost : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     ASSERT_TRUE(filter.Start("127.0.0.1", 0));
-    ASSERT_TRUE(ashvale::ProfanityFilter::SetServerUrl(filter.BaseUrl(), nullptr));
+    ASSERT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(filter.BaseUrl(), nullptr));
     options.dt = 0.1;
     options.dataDir = dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;

@@ -27,7 +27,7 @@ class InProcessShippedGame : public ::testing::Test {
   ~InProcessShippedGame() override {
     std::string ignored;
     (void)ashvale::SetAnalyticsServerUrl("", &ignored);
-    (void)ashvale::ProfanityFilter::SetServerUrl("", &ignored);
+    (void)ashvale::ProfanityFilterConnection::Current().SetServerUrl("", &ignored);
     std::filesystem::remove_all(m_dir);
   }
 
@@ -52,7 +52,8 @@ class InProcessShippedGame : public ::testing::Test {
     std::string problem;
     options.chinaBackend = value("--china-backend");
     EXPECT_TRUE(ashvale::SetAnalyticsServerUrl(value("--analytics-server"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(value("--profanity-filter"), &problem)) << problem;
+    EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(value("--profanity-filter"), &problem))
+        << problem;
     return options;
   }
 

@@ -125,7 +125,7 @@ class LegacyFriendsHost : public ::testing::Test {
     ashvale::GameServices::SetLegacyFriendServiceForTests(false);
     std::string ignored;
     (void)ashvale::SetAnalyticsServerUrl("", &ignored);
-    (void)ashvale::ProfanityFilter::SetServerUrl("", &ignored);
+    (void)ashvale::ProfanityFilterConnection::Current().SetServerUrl("", &ignored);
     std::filesystem::remove_all(m_dir);
   }
 
@@ -150,7 +150,8 @@ class LegacyFriendsHost : public ::testing::Test {
     std::string problem;
     options.chinaBackend = value("--china-backend");
     EXPECT_TRUE(ashvale::SetAnalyticsServerUrl(value("--analytics-server"), &problem)) << problem;
-    EXPECT_TRUE(ashvale::ProfanityFilter::SetServerUrl(value("--profanity-filter"), &problem)) << problem;
+    EXPECT_TRUE(ashvale::ProfanityFilterConnection::Current().SetServerUrl(value("--profanity-filter"), &problem))
+        << problem;
     return options;
   }
 

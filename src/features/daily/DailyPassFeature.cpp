@@ -6,7 +6,7 @@
 
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
-#include "features/daily/DailyPass.h"
+#include "features/daily/DailyPassManager.h"
 #include "features/daily/ui/Component_UGUI_ModalCollectDailyGems.h"
 #include "features/daily/ui/Component_UGUI_ModalDailyPassConfirm.h"
 #include "game/GameContext.h"
@@ -21,14 +21,14 @@
 namespace ashvale {
 namespace {
 
-DailyPassServices ServicesOf(GameRootLink link) {
+DailyPassServices ServicesOf(GameRootLink link, DailyPassManager::Handle pass) {
   DailyPassServices s;
   s.now = [] { return QVDate::UtcNow(); };
   s.creditGems = [](std::int32_t gems) {
     (void)Currencies::Credit(CurrencyID::Premium, gems, EnumEconEarnType::DAILY, nullptr);
   };
-  s.showCollectDialog = [] {
-    PopupManager::Show(ModalDialogDefinition::Create(Component_UGUI_ModalCollectDailyGems::kTemplateName),
+  s.showCollectDialog = [pass] {
+    PopupManager::Show(std::make_shared<Component_UGUI_ModalCollectDailyGemsDefinition>(pass),
                        PopupAdditionMode::STACK);
   };
   s.statusChanged = [link] {
@@ -48,32 +48,52 @@ void DailyPassFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalCollectDailyGems::RegisterTemplate(engine);
 }
 
-void DailyPassFeature::InstallStoreGrant() {
-  Billing::GrantHooks().dailyPassPurchased = [](const Billing::Pack& pack) {
-    if (pack) DailyPass::NewDailyPassPurchased(*pack);
+void DailyPassFeature::InstallStoreGrant(DailyPassManager& pass) {
+  Billing::GrantHooks().dailyPassPurchased = [link = pass.Link()](const Billing::Pack& pack) {
+    DailyPassManager* running = DailyPassManager::Of(link);
+    if (pack && running) running->NewDailyPassPurchased(*pack);
   };
 }
 
 void DailyPassFeature::Install(GameContext& context) {
-  context.Features().dailyPass.attach = [](GameRoot& root) { DailyPass::Install(ServicesOf(root.Link())); };
+  DailyPassManager& pass = context.AddFeature<DailyPassManager>();
+  DailyPassFeatureHooks& hooks = context.Features().dailyPass;
+  // The manager and these hooks live in the same context.
+  hooks.attach = [&pass](GameRoot& root) { pass.SetServices(ServicesOf(root.Link(), pass.Link())); };
+  hooks.creditCrmGemPack = [&pass] { return pass.CRM_CreditDailyGemPack().daysAdded; };
 
-  InstallStoreGrant();
-  InstallShopHooks();
+  InstallStoreGrant(pass);
+  InstallShopHooks(pass);
 }
 
-void DailyPassFeature::InstallShopHooks() {
+void DailyPassFeature::InstallShopHooks(DailyPassManager& pass) {
   DailyPassHooks& hooks = DailyPassHooks::Installed();
-  hooks.running = [] { return DailyPass::Instance() != nullptr; };
-  hooks.hasGemsToCollectToday = [] { return DailyPass::HasGemsToCollectToday(); };
-  hooks.collect = [] {
-    DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems();
+  const DailyPassManager::Handle link = pass.Link();
+  hooks.running = [link] {
+    const DailyPassManager* manager = DailyPassManager::Of(link);
+    return manager && manager->Running() != nullptr;
+  };
+  hooks.hasGemsToCollectToday = [link] {
+    DailyPassManager* manager = DailyPassManager::Of(link);
+    return manager && manager->HasGemsToCollectToday();
+  };
+  hooks.collect = [link] {
+    DailyPassManager* manager = DailyPassManager::Of(link);
+    if (!manager) return;
+    manager->ShowDailyGemsCollectedDialogAndTryGiveGems();
     HUDButtonSpotManager::UpdateButtonVisibility();
   };
-  hooks.confirmPurchase = [](const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
-    PopupManager::Show(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack), PopupAdditionMode::STACK);
+  hooks.confirmPurchase = [link](const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack) {
+    PopupManager::Show(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack, link),
+                       PopupAdditionMode::STACK);
   };
-  hooks.saveRecord = [] { return DailyPass::GetSaveDataObject(); };
-  hooks.loadRecord = [](const std::shared_ptr<const SaveData_DailyPass>& record) { DailyPass::InitFromSaveData(record); };
+  hooks.saveRecord = [link]() -> std::shared_ptr<SaveData_DailyPass> {
+    const DailyPassManager* manager = DailyPassManager::Of(link);
+    return manager ? manager->GetSaveDataObject() : nullptr;
+  };
+  hooks.loadRecord = [link](const std::shared_ptr<const SaveData_DailyPass>& record) {
+    if (DailyPassManager* manager = DailyPassManager::Of(link)) manager->InitFromSaveData(record);
+  };
 }
 
 }  // namespace ashvale

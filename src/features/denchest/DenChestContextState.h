@@ -13,8 +13,7 @@ namespace ashvale {
 enum class DenChestConfigStatus : std::int32_t;
 
 // The den chest of a game context: the services the game installed, the config's and the event's
-// notices, and what the config manager, the event manager and the point system keep between calls
-// (Locals). One per game context (ContextSlot); a fresh one is the den chest at a process start.
+// notices, and what the config manager and the event manager keep between calls (Locals). One per game context (ContextSlot); a fresh one is the den chest at a process start.
 // Main thread only.
 class DenChestContextState {
  public:

@@ -22,14 +22,6 @@ namespace {
 
 using Keys = AVConsts::DenChestEventKeys;
 
-// The den's member scores, kept by the den chest in use.
-struct MemberScoreTable {
-  std::map<std::string, std::int32_t> scores;
-};
-std::map<std::string, std::int32_t>& MemberScores() {
-  return DenChestContextState::Current().Locals().Get<MemberScoreTable>().scores;
-}
-
 const DenChestServices& Services() { return DenChestConfigManager::Services(); }
 
 bool LeaveBlocked() { return Services().isLeaveBlocked && Services().isLeaveBlocked(); }
@@ -61,13 +53,9 @@ std::int32_t DenChestPointSystem::PointsFor(std::int32_t dragonPower, float divi
   return 0;
 }
 
-const std::map<std::string, std::int32_t>& DenChestPointSystem::GetCurrentMemberScores() { return MemberScores(); }
-
-void DenChestPointSystem::UpdateMemberScore(const std::string& userId, std::int32_t score) { MemberScores()[userId] = score; }
-
 std::int32_t DenChestPointSystem::GetChestScoreTotal() const {
   std::int32_t total = _transientScoreOfMyUser;
-  for (const auto& [member, score] : MemberScores()) total = SaturatingAdd(total, score);
+  for (const auto& [member, score] : _memberScores) total = SaturatingAdd(total, score);
   return total;
 }
 
@@ -122,7 +110,7 @@ void DenChestPointSystem::OnDispose() {
 }
 
 void DenChestPointSystem::ResetAllCurrentScoreData() {
-  MemberScores().clear();
+  _memberScores.clear();
   _currentScoreOfMyUser = 0;
   _transientScoreOfMyUser = 0;
 }
@@ -255,7 +243,7 @@ void DenChestPointSystem::SendPointsToServer(std::int32_t points, bool isTransie
         }
         system._currentScoreOfMyUser = SaturatingAdd(system._currentScoreOfMyUser, points);
         const std::string me = MyUserId();
-        UpdateMemberScore(me, system._currentScoreOfMyUser);
+        system.UpdateMemberScore(me, system._currentScoreOfMyUser);
         IPersistencyService* prefs = Prefs();
         if (isTransient) {
           system.StopRetry();
@@ -347,7 +335,7 @@ void DenChestPointSystem::OnLeaderboardListed(Bus::SystemEvent event) {
   ResetAllCurrentScoreData();
   const std::string me = MyUserId();
   if (!listed->Data) {
-    MemberScores()[me] = 0;
+    _memberScores[me] = 0;
     _currentScoreOfMyUser = 0;
     return;
   }
@@ -358,7 +346,7 @@ void DenChestPointSystem::OnLeaderboardListed(Bus::SystemEvent event) {
     const std::optional<LeaderboardRecord::Metadata_t> metadata = record->GetEventScoreMetadata();
     if (!metadata || !metadata->GroupId || myDen.empty() || *metadata->GroupId != myDen) continue;
     const auto score = static_cast<std::int32_t>(record->Score);
-    MemberScores()[owner] = score;
+    _memberScores[owner] = score;
     if (owner != me) continue;
     _currentScoreOfMyUser = score;
     if (_didBecomeEligible && QVDenUtils::GetFirstChestProgressDenID() == myDen &&

@@ -38,8 +38,8 @@ class DenChestPointSystem final : public GameSystem {
 
   std::int32_t GetMyChestScore() const { return _currentScoreOfMyUser + _transientScoreOfMyUser; }
   std::int32_t GetChestScoreTotal() const;
-  static const std::map<std::string, std::int32_t>& GetCurrentMemberScores();
-  static void UpdateMemberScore(const std::string& userId, std::int32_t score);
+  const std::map<std::string, std::int32_t>& GetCurrentMemberScores() const { return _memberScores; }
+  void UpdateMemberScore(const std::string& userId, std::int32_t score) { _memberScores[userId] = score; }
   void ResetAllCurrentScoreData();
   void OnCRMDragonAcquired(std::uint64_t objectId, bool holdsCreatureData);
   void SendPointsToServer(std::int32_t points, bool isTransient);
@@ -82,6 +82,8 @@ class DenChestPointSystem final : public GameSystem {
   std::optional<int> _retry;
   bool _didBecomeEligible = false;
   std::vector<std::uint64_t> _crmDragonGuids;
+  // Every den member's points for the chest's progress, by user id.
+  std::map<std::string, std::int32_t> _memberScores;
   // Dropped when the system goes, so a late server answer finds it gone.
   std::shared_ptr<DenChestPointSystem*> _alive;
 };

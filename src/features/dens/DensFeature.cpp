@@ -39,8 +39,9 @@ void DensFeature::Install() {
   GameServices::SetDensStart([] { DensUI::StartDenService(); });
 }
 
-void DensFeature::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups) {
-  DensScreens::RegisterTemplates(engine, groups);
+void DensFeature::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups,
+                                    ProfanityFilterSource filter) {
+  DensScreens::RegisterTemplates(engine, groups, filter);
   // The camp's den castle with its unlock meter, emblem and chest pip.
   DensViewCastle::RegisterTemplate(engine, groups);
 }

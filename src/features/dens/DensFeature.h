@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/dens/DensGroupServiceSource.h"
+#include "features/friends/ProfanityFilter.h"
 
 namespace platform {
 class Engine;
@@ -14,8 +15,9 @@ namespace ashvale {
 class DensFeature {
  public:
   static void Install();
-  // The screens and the den castle, each made with the den service the source answers then.
-  static void RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups);
+  // The screens and the den castle, each made with the den service and the filter connection the
+  // sources answer then.
+  static void RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups, ProfanityFilterSource filter);
 };
 
 }  // namespace ashvale

@@ -371,7 +371,7 @@ void DensViewMotd::Event_Button_SubmitMessage() {
   if (const ProfanityCheck& check = ProfanitySlot()) {
     check(message, std::move(answer));
   } else {
-    ProfanityFilter::IsProfaneID(message, std::move(answer));
+    _filter.IsProfaneID(message, std::move(answer));
   }
 }
 
@@ -408,11 +408,11 @@ void DensViewMotd::Event_Button_Cancel() {
   Close();
 }
 
-void DensViewMotd::RegisterTemplate(platform::Engine& engine) {
+void DensViewMotd::RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter) {
   if (engine.HasTemplate(kTemplateName)) return;
-  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(kTemplateName, [filter](platform::GameObject& root) {
     using namespace template_pieces;
-    auto* popup = root.AddComponent<DensViewMotd>();
+    auto* popup = root.AddComponent<DensViewMotd>(ProfanityFilter(filter()));
     platform::GameObject& window = PopupWindow(root, 700.0f);
     EngineLabel(window, "Title", 0.0f, 250.0f)->SetText("Message of the day");
     platform::GameObject& object = EngineChild(window, "MessageInput", 0.0f, 80.0f, 700.0f, 200.0f);

@@ -7,6 +7,7 @@
 #include "backend/dens/QVNakamaGroupApi.h"
 #include "features/dens/DensViewPanel.h"
 #include "features/dens/emblem/DensEmblemContainer.h"
+#include "features/friends/ProfanityFilter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/InputField.h"
@@ -94,14 +95,18 @@ class DensViewMotd final : public DensViewPopup {
   static constexpr std::size_t kMotdLimit = 140;
 
   using ProfanityCheck = std::function<void(const std::string& text, std::function<void(const ProfaneIdResult&)>)>;
-  // The profanity filter's verdict; the default asks the filter service. Tests replace it.
+  // The profanity filter's verdict; none (the default): the filter the editor was made with. Tests
+  // replace it.
   static void SetProfanityCheck(ProfanityCheck check);
 
   platform::Handle<platform::InputField> _inputMessage;
   platform::Handle<platform::TextLabel> _textDescLength;
   platform::Handle<platform::GameObject> _submitButtonParent, _loadingParent;
 
-  static void RegisterTemplate(platform::Engine& engine);
+  // Each editor checks the message over the filter connection the source answers when it is made.
+  static void RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter);
+
+  explicit DensViewMotd(ProfanityFilter filter) : _filter(filter) {}
 
   void Show() override;
   void Close() override { gameObject().SetActive(false); }
@@ -113,6 +118,8 @@ class DensViewMotd final : public DensViewPopup {
   void Awake() override;
 
  private:
+  ProfanityFilter _filter;
+
   void OnFilterAnswer(const ProfaneIdResult& result, const std::string& message);
 };
 

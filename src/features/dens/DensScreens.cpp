@@ -153,11 +153,12 @@ void RegisterDensUI(platform::Engine& engine, DensGroupServiceSource groups) {
 
 }  // namespace
 
-void DensScreens::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups) {
+void DensScreens::RegisterTemplates(platform::Engine& engine, DensGroupServiceSource groups,
+                                    ProfanityFilterSource filter) {
   DensEmblemTemplates::Register(engine);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewError::kTemplateName);
   DensPlaceholders::RegisterPopupTemplate(engine, DensViewConfirm::kTemplateName);
-  DensViewCreate::RegisterTemplate(engine);
+  DensViewCreate::RegisterTemplate(engine, filter);
   DensViewEmblemEditor::RegisterTemplate(engine);
   DensViewOnCreate::RegisterTemplate(engine);
   DensViewSearch::RegisterTemplate(engine);
@@ -168,8 +169,8 @@ void DensScreens::RegisterTemplates(platform::Engine& engine, DensGroupServiceSo
   DensViewPromote::RegisterTemplate(engine);
   DensViewKick::RegisterTemplate(engine);
   DensViewLeave::RegisterTemplate(engine);
-  DensViewMotd::RegisterTemplate(engine);
-  DensViewChat::RegisterTemplate(engine);
+  DensViewMotd::RegisterTemplate(engine, filter);
+  DensViewChat::RegisterTemplate(engine, filter);
   DensViewEvents::RegisterTemplate(engine);
   Modal_UnlockDens::RegisterTemplate(engine);
   RegisterDensUI(engine, groups);

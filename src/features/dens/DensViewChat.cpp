@@ -71,9 +71,6 @@ std::string TypeName(std::int32_t code) {
 
 DensViewChat::Services DensViewChat::DefaultServices() {
   Services s;
-  s.filter = [](const std::string& text, ProfanityFilter::FilterCallback callback) {
-    ProfanityFilter::Filter(text, std::move(callback));
-  };
   s.stackDialog = [](std::shared_ptr<ModalDialogDefinition> definition) {
     PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
   };
@@ -84,7 +81,7 @@ void DensViewChat::SetServices(Services services) {
   ServicesSlot() = std::move(services);
 }
 
-DensViewChat::DensViewChat() {
+DensViewChat::DensViewChat(ProfanityFilter filter) : _filter(filter) {
   SetTicks(platform::Ticks::Update);
 }
 
@@ -656,7 +653,7 @@ void DensViewChat::SubmitMessage(const std::string& text) {
   if (const auto& filter = ServicesSlot().filter) {
     filter(text, std::move(answer));
   } else {
-    answer(FilterResult{});
+    _filter.Filter(text, std::move(answer));
   }
 }
 
@@ -704,14 +701,14 @@ void DensViewChat::EndSending() {
 
 // --- Template
 
-void DensViewChat::RegisterTemplate(platform::Engine& engine) {
+void DensViewChat::RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter) {
   if (engine.HasTemplate(kTemplateName)) return;
   DensChatMessageItem::RegisterTemplates(engine);
   DensViewChatNotificationItem::RegisterTemplate(engine);
-  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(kTemplateName, [filter](platform::GameObject& root) {
     using namespace template_pieces;
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
-    auto* view = root.AddComponent<DensViewChat>();
+    auto* view = root.AddComponent<DensViewChat>(ProfanityFilter(filter()));
     view->_pipWhiteList = {ChatMessage::Type::Message,
                            ChatMessage::Type::NotificationJoin,
                            ChatMessage::Type::NotificationLeave,

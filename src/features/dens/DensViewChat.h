@@ -58,7 +58,7 @@ class DensViewChat final : public DensViewPanel {
 
   // What the panel asks of the game; the defaults are the game's own. Tests replace them.
   struct Services {
-    // The remote profanity filter.
+    // The remote profanity filter; none (the default): the one the panel was made with.
     std::function<void(const std::string& text, ProfanityFilter::FilterCallback)> filter;
     // Stacks a game dialog (the kicked notice) on the dialog queue.
     std::function<void(std::shared_ptr<ModalDialogDefinition>)> stackDialog;
@@ -83,7 +83,9 @@ class DensViewChat final : public DensViewPanel {
   platform::Handle<platform::TextLabel> _muteLabel, _muteExpireLabel;
   std::vector<std::int32_t> _pipWhiteList;
 
-  static void RegisterTemplate(platform::Engine& engine);
+  // Each panel filters what the player sends over the filter connection the source answers when it
+  // is made.
+  static void RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter);
 
   // The shell's calls.
   void RefreshMembers(const MemberList& members) override;
@@ -127,7 +129,7 @@ class DensViewChat final : public DensViewPanel {
   void Update() override;
 
  public:
-  DensViewChat();
+  explicit DensViewChat(ProfanityFilter filter);
 
  private:
   static platform::Task<RpcResponseCode> ConnectSteps(platform::Handle<DensViewChat> self);
@@ -152,6 +154,7 @@ class DensViewChat final : public DensViewPanel {
   void OnReceivedMessage(const std::string& roomId, const ChatMessage& message);
   void OnReceivedNotification(const std::string& roomId, const platform::nakama::Notification& notification);
 
+  ProfanityFilter _filter;
   bool _isListeningToChat = false;
   bool _isSendingMessage = false;
   double _nextConnectionCheckTime = 0.0;  // a panel first shown connected checks at once

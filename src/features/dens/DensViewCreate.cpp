@@ -87,9 +87,6 @@ void Refund(Currencies::Amount cost) {
 
 DensViewCreate::Services DensViewCreate::DefaultServices() {
   Services s;
-  s.isProfaneId = [](const std::string& text, std::function<void(const ProfaneIdResult&)> answer) {
-    ProfanityFilter::IsProfaneID(text, std::move(answer));
-  };
   s.createGroup = [](Api::CreateGroupRequest request) {
     return QVNakamaGroupService::CreateGroupAsync(std::move(request));
   };
@@ -353,16 +350,16 @@ Request DensViewCreate::FromForm(const Form& form) const {
 template <class Request>
 void DensViewCreate::AfterFilter(const Form& form, Request request,
                                  void (DensViewCreate::*answer)(const ProfaneIdResult&, const Request&)) {
-  const auto& filter = ServicesSlot().isProfaneId;
-  if (!filter) {
-    (this->*answer)(ProfaneIdResult{}, request);
-    return;
-  }
   const platform::Handle<DensViewCreate> self(this);
-  filter(form.name + " " + form.description,
-         [self, request = std::move(request), answer](const ProfaneIdResult& result) {
-           if (DensViewCreate* view = self.Get()) (view->*answer)(result, request);
-         });
+  const std::string text = form.name + " " + form.description;
+  auto verdict = [self, request = std::move(request), answer](const ProfaneIdResult& result) {
+    if (DensViewCreate* view = self.Get()) (view->*answer)(result, request);
+  };
+  if (const auto& filter = ServicesSlot().isProfaneId) {
+    filter(text, std::move(verdict));
+  } else {
+    _filter.IsProfaneID(text, std::move(verdict));
+  }
 }
 
 void DensViewCreate::DoCreateGroup() {
@@ -497,12 +494,12 @@ platform::TextLabel* Option(platform::GameObject& parent, const char* name, floa
 
 }  // namespace
 
-void DensViewCreate::RegisterTemplate(platform::Engine& engine) {
+void DensViewCreate::RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter) {
   if (engine.HasTemplate(kTemplateName)) return;
   DensEmblemTemplates::Register(engine);
-  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
+  engine.RegisterTemplate(kTemplateName, [filter](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
-    auto* view = root.AddComponent<DensViewCreate>();
+    auto* view = root.AddComponent<DensViewCreate>(ProfanityFilter(filter()));
     platform::GameObject& canvasObject = EngineChild(root, "Canvas", 0.0f, 0.0f, 1080.0f, 1920.0f);
     auto* canvas = canvasObject.AddComponent<platform::Canvas>();
     canvas->SetSortingLayerName(RootCanvasSortingLayerName);

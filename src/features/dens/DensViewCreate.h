@@ -12,6 +12,7 @@
 #include "backend/dens/QVNakamaGroupApi.h"
 #include "features/dens/DensViewPanel.h"
 #include "features/dens/emblem/DensEmblemContainer.h"
+#include "features/friends/ProfanityFilter.h"
 #include "platform/async/Task.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -42,6 +43,7 @@ class DensViewCreate final : public DensViewPanel {
 
   // What the form asks of the game; the defaults are the game's own. Tests replace them.
   struct Services {
+    // None (the default): the profanity filter the form was made with.
     std::function<void(const std::string& text, std::function<void(const ProfaneIdResult&)> answer)> isProfaneId;
     std::function<platform::Task<RpcResponseCode>(QVNakamaGroupApi::CreateGroupRequest)> createGroup;
     std::function<platform::Task<RpcResponseCode>(QVNakamaGroupApi::UpdateGroupProfileRequest)> updateGroup;
@@ -58,7 +60,10 @@ class DensViewCreate final : public DensViewPanel {
   platform::Handle<platform::GameObject> _buttonCreate, _buttonsEdit, _loadingParent;
   platform::Handle<DensEmblemContainer> _emblem;
 
-  static void RegisterTemplate(platform::Engine& engine);
+  // Each form checks its texts over the filter connection the source answers when it is made.
+  static void RegisterTemplate(platform::Engine& engine, ProfanityFilterSource filter);
+
+  explicit DensViewCreate(ProfanityFilter filter) : _filter(filter) {}
 
   void Show() override;
   void UpdateCostText();
@@ -95,6 +100,8 @@ class DensViewCreate final : public DensViewPanel {
     std::int32_t minDp = 0;
     std::string emblem;
   };
+
+  ProfanityFilter _filter;
 
   void InitControls();
   void ResetControls(const std::shared_ptr<const Group>& group);

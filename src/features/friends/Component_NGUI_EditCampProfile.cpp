@@ -77,11 +77,11 @@ void ShowOneButton(const std::string& header, const std::string& body, PopupAddi
 
 }  // namespace
 
-void Self::RegisterTemplates(platform::Engine& engine, PlayedBoard board) {
+void Self::RegisterTemplates(platform::Engine& engine, PlayedBoard board, ProfanityFilterSource filter) {
   if (engine.HasTemplate(kPrefabName)) return;
-  engine.RegisterTemplate(kPrefabName, [board](platform::GameObject& root) {
+  engine.RegisterTemplate(kPrefabName, [board, filter](platform::GameObject& root) {
     root.AddComponent<platform::UIPanel>()->SetDepth(kDepth);
-    auto* dialog = root.AddComponent<Self>();
+    auto* dialog = root.AddComponent<Self>(ProfanityFilter(filter()));
     dialog->_board = board;
     auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(root, kDepth);
     window->gameObject().SetName("Window");
@@ -240,7 +240,7 @@ void Self::OnCampProfileSaveClicked() {
   }
   _requestPending = true;
   platform::Handle<Self> self(this);
-  ProfanityFilter::IsProfaneID(name, [self, name](const ProfaneIdResult& result) {
+  _filter.IsProfaneID(name, [self, name](const ProfaneIdResult& result) {
     Self* dialog = self.Get();
     if (!dialog) return;
     dialog->_requestPending = false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "assets/audio/SoundIds.h"
+#include "features/friends/ProfanityFilter.h"
 #include "game/PlayedBoard.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UIInput.h"
@@ -34,8 +35,11 @@ class Component_NGUI_EditCampProfile final : public NGUI_ModalDialog {
   static constexpr const char* kDefaultNameTerm = "Script/Setting_Edit_Profile_Default_Name";
 
   // The dialog with its name input, its ten pictures, the reminder and the close and save buttons;
-  // the saved stats carry the dragon power of the board given.
-  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board);
+  // the saved stats carry the dragon power of the board given; each dialog checks names with the
+  // filter connection the source answers when it is made.
+  static void RegisterTemplates(platform::Engine& engine, PlayedBoard board, ProfanityFilterSource filter);
+
+  explicit Component_NGUI_EditCampProfile(ProfanityFilter filter) : _filter(filter) {}
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
 
@@ -71,6 +75,7 @@ class Component_NGUI_EditCampProfile final : public NGUI_ModalDialog {
   std::map<std::string, platform::Handle<Component_NGUI_CampProfilePic>> urlToPictureDictionary;
   std::string _pictureUrl;
   PlayedBoard _board;
+  ProfanityFilter _filter;
   bool _requestPending = false;
   // The opening puts the name in the input: no keystroke sound for it.
   bool _opening = false;

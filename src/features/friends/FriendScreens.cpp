@@ -11,8 +11,9 @@
 
 namespace ashvale {
 
-void FriendScreens::Install(platform::Engine& engine, PlayedBoard board, ModerationDialogs::DenGroups denGroups) {
-  Component_NGUI_EditCampProfile::RegisterTemplates(engine, board);
+void FriendScreens::Install(platform::Engine& engine, PlayedBoard board, ModerationDialogs::DenGroups denGroups,
+                            ProfanityFilterSource filter) {
+  Component_NGUI_EditCampProfile::RegisterTemplates(engine, board, filter);
   Component_NGUI_FriendsTab::RegisterTemplates(engine);
   Component_NGUI_FindFriendsTab::RegisterTemplates(engine);
   // The camp HUD's hub button, the hub and its inbox tab and social dragon.

@@ -185,11 +185,11 @@ ProfanityFilterSettingsResult ParseProfanityFilterSettings(std::string_view sett
   return {ProfanityFilterSettings{*url, *appId, *seed, *secret}, {}};
 }
 
-void ProfanityFilter::Filter(const std::string& text, FilterCallback callback) {
+void ProfanityFilter::Filter(const std::string& text, FilterCallback callback) const {
   const FilterCallback answer = Once(std::move(callback));
   const std::string masked = UrlFilter::FilterUrls(text);
   IBXIDService* bxid = Bxid();
-  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  ProfanityFilterConnection& connection = *m_connection;
   const ProfanityFilterSettings* found = connection.Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(FilterResult{});
@@ -217,14 +217,14 @@ void ProfanityFilter::Filter(const std::string& text, FilterCallback callback) {
       [answer](const std::string&) { answer(FilterResult{}); });
 }
 
-void ProfanityFilter::IsProfaneID(const std::string& id, Callback callback) {
+void ProfanityFilter::IsProfaneID(const std::string& id, Callback callback) const {
   const Callback answer = Once(std::move(callback));
   if (UrlFilter::IsUrlID(id)) {
     answer(ProfaneIdResult{});
     return;
   }
   IBXIDService* bxid = Bxid();
-  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
+  ProfanityFilterConnection& connection = *m_connection;
   const ProfanityFilterSettings* found = connection.Settings();
   if (bxid == nullptr || found == nullptr) {
     answer(ProfaneIdResult{});
@@ -291,29 +291,26 @@ std::string ProfanityFilter::EscapeQueryValue(std::string_view text) {
   return out;
 }
 
-void ProfanityFilter::Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http) {
-  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
-  connection.m_settings = std::move(settings);
-  connection.m_read = true;
-  connection.m_http = std::move(http);
+void ProfanityFilterConnection::Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http) {
+  m_settings = std::move(settings);
+  m_read = true;
+  m_http = std::move(http);
 }
 
-bool ProfanityFilter::SetServerUrl(const std::string& url, std::string* problem) {
+bool ProfanityFilterConnection::SetServerUrl(const std::string& url, std::string* problem) {
   if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
     if (problem) *problem = "a profanity filter address is https, or http to 127.0.0.1, [::1] or localhost";
     return false;
   }
-  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
-  connection.m_serverUrl = url;
-  if (connection.m_settings && !url.empty()) connection.m_settings->baseUrl = url;
+  m_serverUrl = url;
+  if (m_settings && !url.empty()) m_settings->baseUrl = url;
   return true;
 }
 
-void ProfanityFilter::ResetConfiguration() {
-  ProfanityFilterConnection& connection = ProfanityFilterConnection::Current();
-  connection.m_settings.reset();
-  connection.m_read = false;
-  connection.m_http.reset();
+void ProfanityFilterConnection::ResetConfiguration() {
+  m_settings.reset();
+  m_read = false;
+  m_http.reset();
 }
 
 }  // namespace ashvale

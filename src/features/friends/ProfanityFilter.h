@@ -54,9 +54,10 @@ struct [[nodiscard]] ProfanityFilterSettingsResult {
 // (/profanityFilter/url).
 ProfanityFilterSettingsResult ParseProfanityFilterSettings(std::string_view settingsJson, std::string_view restJson);
 
-// Where the filter's requests go, one per game context (ContextSlot): the settings (the content's,
-// read at the first request, or given), the transport (none: the engine's web requests with the
-// settings' time-out, made at the first request) and the address the host's command line chose.
+// Where the filter's requests go, one per game context (ContextSlot; Current is for the game's root
+// and tests): the settings (the content's, read at the first request, or given), the transport
+// (none: the engine's web requests with the settings' time-out, made at the first request) and the
+// address the host's command line chose.
 class ProfanityFilterConnection {
  public:
   static ProfanityFilterConnection& Current() { return ContextSlot<ProfanityFilterConnection>::Current(); }
@@ -74,19 +75,31 @@ class ProfanityFilterConnection {
   // The transport, made now with the settings' time-out when none was given.
   std::shared_ptr<IHttpAdapter> Http(const ProfanityFilterSettings& settings);
 
- private:
-  friend class ProfanityFilter;
+  // These settings, and this transport (none: the engine's web requests with the settings'
+  // time-out), instead of the content's.
+  void Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http = nullptr);
+  // Points the content's settings at another address (the host's command line); false, and nothing
+  // changes, for one that is neither https nor http to a loopback host.
+  bool SetServerUrl(const std::string& url, std::string* problem);
+  // Back to the content's settings, read again on the next request.
+  void ResetConfiguration();
 
+ private:
   std::optional<ProfanityFilterSettings> m_settings;
   bool m_read = false;  // the content's settings were read (or given)
   std::shared_ptr<IHttpAdapter> m_http;
   std::string m_serverUrl;  // replaces the content's address when set
 };
 
-// The client of the parent company's profanity filter. Every request carries the app id and a
-// token signed for the player's parent-company id, made afresh per request; each call answers its
-// callback exactly once, on the main thread: a failure, a time-out or an answer that is not the
-// service's record is an unsuccessful result.
+// Answers the filter connection of the game context in use. The game's root hands it to the
+// templates of the screens that check text, so that each screen made from them holds the
+// connection of the game it is made in from its construction on.
+using ProfanityFilterSource = ProfanityFilterConnection& (*)();
+
+// The client of the parent company's profanity filter, over the connection it is made with (which
+// outlives it). Every request carries the app id and a token signed for the player's parent-company
+// id, made afresh per request; each call answers its callback exactly once, on the main thread: a
+// failure, a time-out or an answer that is not the service's record is an unsuccessful result.
 class ProfanityFilter {
  public:
   using Callback = std::function<void(const ProfaneIdResult&)>;
@@ -95,10 +108,12 @@ class ProfanityFilter {
   static constexpr const char* kFilterPath = "/profanityfilter/filterOut";
   static constexpr const char* kIsProfaneIdPath = "/profanityfilter/isProfaneID";
 
+  explicit ProfanityFilter(ProfanityFilterConnection& connection) : m_connection(&connection) {}
+
   // Masks the text's web-address-like words, then asks the filter for its cleaned version.
-  static void Filter(const std::string& text, FilterCallback callback);
+  void Filter(const std::string& text, FilterCallback callback) const;
   // Asks whether the text may be used; one that looks like a web address is refused unsent.
-  static void IsProfaneID(const std::string& id, Callback callback);
+  void IsProfaneID(const std::string& id, Callback callback) const;
 
   // The filter's code of the device's system language ("all" for those it has none for).
   static std::string GetLanguageCode();
@@ -108,14 +123,8 @@ class ProfanityFilter {
   // The text as a query value: unreserved characters kept, every other byte as %XX.
   static std::string EscapeQueryValue(std::string_view text);
 
-  // The connection in use takes these settings, and this transport (none: the engine's web requests
-  // with the settings' time-out), instead of the content's.
-  static void Configure(ProfanityFilterSettings settings, std::shared_ptr<IHttpAdapter> http = nullptr);
-  // Points the content's settings at another address (the host's command line); false, and nothing
-  // changes, for one that is neither https nor http to a loopback host.
-  static bool SetServerUrl(const std::string& url, std::string* problem);
-  // Back to the content's settings, read again on the next call.
-  static void ResetConfiguration();
+ private:
+  ProfanityFilterConnection* m_connection;
 };
 
 }  // namespace ashvale

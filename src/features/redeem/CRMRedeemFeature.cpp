@@ -23,7 +23,6 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "features/arcadia/ArcadiaUtils.h"
-#include "features/daily/DailyPass.h"
 #include "features/redeem/CRMRedeemCodeImpls.h"
 #include "features/redeem/CRMRedeemCodeJournal.h"
 #include "features/redeem/CRMRedeemLedger.h"
@@ -38,6 +37,8 @@
 #include "features/royal_pass/RoyalPassRedeemHelper.h"
 #include "game/CRMRedeemHooks.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/PlayedBoard.h"
 #include "game/GamePlacementServices.h"
 #include "game/GameRoot.h"
@@ -237,7 +238,10 @@ std::shared_ptr<CRMRedeemServices> MakeServices() {
     const Level* level = PlayedLevel();
     return level && Level::IsHomeLevel(level->ID());
   };
-  s->creditDailyGemPack = [] { return DailyPass::CRM_CreditDailyGemPack().daysAdded; };
+  s->creditDailyGemPack = [] {
+    const auto& credit = GameContext::FeaturesOf(Game::Instance()).dailyPass.creditCrmGemPack;
+    return credit && credit();
+  };
   s->seasonStarted = [] { return RoyalPassManager::IsSetUp() && RoyalPassManager::IsSeasonStarted(); };
   s->hasGoldPass = [] { return RoyalPassManager::IsSetUp() && RoyalPassManager::HasGoldPass(); };
   s->goldPassRedeemWaiting = [] { return RoyalPassRedeemHelper::GoldPassRedeemWaiting(); };

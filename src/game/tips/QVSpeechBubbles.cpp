@@ -15,7 +15,8 @@ void QVGoalSpeechBubble::SetInfo(const std::string& objectTemplateName, int coun
     options.renderQueueModifier = RenderQueueModifierID::FRONT;
     options.changeSortingLayer = true;
     options.sortOrderRemapType = GlobalsSceneUtils::SortOrderTransferTypeID::CollapseToZ;
-    if (DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), objectTemplateName, options))
+    if (DrawnObject* icon =
+            DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Of(engine()), objectTemplateName, options))
       holder->AttachDrawnObject(*icon, false, RenderQueueModifierID::FRONT);
     else
       holder->ClearDrawnObject();

@@ -43,7 +43,8 @@ std::string Component_NGUI_DrawnObjectIcon::PrefabNameOfDrawnObject() const {
 
 DrawnObject* Component_NGUI_DrawnObjectIcon::DrawObject(std::string_view prefabName, bool alignToBottom,
                                                         RenderQueueModifierID renderQueue) {
-  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), prefabName, gameObject(), false);
+  DrawnObject* icon =
+      DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Of(engine()), prefabName, gameObject(), false);
   if (!icon) return nullptr;
   // The same object again keeps its set-up.
   if (icon != m_drawnObject.Get()) AttachDrawnObject(*icon, alignToBottom, renderQueue);
@@ -53,7 +54,7 @@ DrawnObject* Component_NGUI_DrawnObjectIcon::DrawObject(std::string_view prefabN
 DrawnObject* Component_NGUI_DrawnObjectIcon::DrawObject(std::string_view prefabName, bool alignToBottom,
                                                         DrawnObject::IconOptionsDescription options) {
   options.container = &gameObject();
-  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), prefabName, options);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Of(engine()), prefabName, options);
   if (!icon) return nullptr;
   if (icon != m_drawnObject.Get()) AttachDrawnObject(*icon, alignToBottom, options.renderQueueModifier);
   return icon;

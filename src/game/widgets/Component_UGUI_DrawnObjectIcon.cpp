@@ -91,7 +91,7 @@ DrawnObject* Component_UGUI_DrawnObjectIcon::CreateLayeredObject(std::string_vie
   iconOptions.onPlaceholderSwapped = [self, options](DrawnObject& real) {
     if (Component_UGUI_DrawnObjectIcon* icon = self.Get()) icon->SetUp(&real, options);
   };
-  DrawnObject* created = DrawnObject::CreateIcon_ForInWorld(DrawnObjectIconSite::Current(), prefabName, iconOptions);
+  DrawnObject* created = DrawnObject::CreateIcon_ForInWorld(DrawnObjectIconSite::Of(engine()), prefabName, iconOptions);
   SetUp(created, options);
   return created;
 }

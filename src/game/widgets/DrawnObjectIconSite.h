@@ -4,26 +4,24 @@
 #include <utility>
 
 #include "board/BoardSite.h"
-#include "core/ContextSlot.h"
+#include "platform/engine/Engine.h"
 
 namespace ashvale {
 
-// Where the icons of both widget generations make the board objects they show: the game root
-// installs its current site (the board being played, else the game's context off any board); tests
-// own a site of their board for their life. Without one the icons make objects with the defaults.
-// The site read is the one of the game context in use, else the process one (which the root adopts).
+// Where the icons of both widget generations make the board objects they show, kept with the
+// engine the icons live in: the game root installs its current site (the board being played, else
+// the game's context off any board) on its engine; a test installs a site of its board on its own.
+// Without one the icons of that engine make objects with the defaults.
 class DrawnObjectIconSite {
  public:
   using Provider = std::function<BoardSite()>;
 
-  DrawnObjectIconSite() = default;
-  explicit DrawnObjectIconSite(Provider provider) : m_provider(std::move(provider)) {}
-
-  static void Install(Provider provider) {
-    ContextSlot<DrawnObjectIconSite>::Current().m_provider = std::move(provider);
+  static void Install(platform::Engine& engine, Provider provider) {
+    engine.Extension<DrawnObjectIconSite>().m_provider = std::move(provider);
   }
-  static BoardSite Current() {
-    const Provider& provider = ContextSlot<DrawnObjectIconSite>::Current().m_provider;
+  // The site of an icon made in that engine.
+  static BoardSite Of(platform::Engine& engine) {
+    const Provider& provider = engine.Extension<DrawnObjectIconSite>().m_provider;
     return provider ? provider() : BoardSite();
   }
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ContextSlot.h"
 #include "core/GenericObjectPool.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Texture.h"
@@ -163,20 +163,20 @@ class VideoBooth final : public platform::Component {
   int _visibleLayer = -1;
 };
 
-// Where the booth's users find the game root's booth (Game.VideoBooth): the game root installs it
-// when it wakes; tests own one over theirs. Without one there is no booth. The one read is the game
-// context's in use, else the process one (which the root adopts).
+// Where the booth's users find the game root's booth (Game.VideoBooth), kept with the engine they
+// live in: the game root installs it on its engine when it wakes; a test installs its own booth on
+// its engine. Without one there is no booth.
 class VideoBoothOfGame {
  public:
   using Provider = std::function<VideoBooth*()>;
 
-  VideoBoothOfGame() = default;
-  explicit VideoBoothOfGame(Provider provider) : m_provider(std::move(provider)) {}
-
-  static void Install(Provider provider) { ContextSlot<VideoBoothOfGame>::Current().m_provider = std::move(provider); }
-  static void Reset() { ContextSlot<VideoBoothOfGame>::Current().m_provider = nullptr; }
-  static VideoBooth* Current() {
-    const Provider& provider = ContextSlot<VideoBoothOfGame>::Current().m_provider;
+  static void Install(platform::Engine& engine, Provider provider) {
+    engine.Extension<VideoBoothOfGame>().m_provider = std::move(provider);
+  }
+  static void Reset(platform::Engine& engine) { engine.Extension<VideoBoothOfGame>().m_provider = nullptr; }
+  // The booth of the users in that engine.
+  static VideoBooth* Of(platform::Engine& engine) {
+    const Provider& provider = engine.Extension<VideoBoothOfGame>().m_provider;
     return provider ? provider() : nullptr;
   }
 

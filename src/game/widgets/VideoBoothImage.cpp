@@ -25,7 +25,7 @@ void VideoBoothImage::Play(const std::string& prefabName, std::optional<platform
                            bool killTweens) {
   if (_gameObject && prefabName == _prefabName) return;
   DestroyShownObject();
-  DrawnObject* created = DrawnObject::CreateIcon_ForInWorld(DrawnObjectIconSite::Current(), prefabName);
+  DrawnObject* created = DrawnObject::CreateIcon_ForInWorld(DrawnObjectIconSite::Of(engine()), prefabName);
   if (!created) return;
   platform::GameObject& root = created->Root();
   _gameObject = &root;
@@ -35,7 +35,7 @@ void VideoBoothImage::Play(const std::string& prefabName, std::optional<platform
     _request->Scale = scale;
     _request->ChangeRenderObject(&root);
     _request->Play();
-  } else if (VideoBooth* booth = VideoBoothOfGame::Current()) {
+  } else if (VideoBooth* booth = VideoBoothOfGame::Of(engine())) {
     _request = booth->CreateVideo(&root, RenderTarget.Get(), SettingsType, RenderWidth, RenderHeight, nullptr, scale,
                                   offset, killTweens);
   }

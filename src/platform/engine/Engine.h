@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/ApplicationInfo.h"
@@ -98,6 +99,15 @@ class Engine {
   Input& input() { return m_input; }
   // Late-bound sprite atlases.
   SpriteAtlasManager& spriteAtlases() { return m_spriteAtlases; }
+  // The program's object of the type kept with this engine, one per type: made (default-constructed)
+  // at the first ask and destroyed with the engine, after its objects. The game installs on it what
+  // the components of this engine share (where its icons make their board objects).
+  template <class T>
+  T& Extension() {
+    std::shared_ptr<void>& held = m_extensions[std::type_index(typeid(T))];
+    if (!held) held = std::make_shared<T>();
+    return *static_cast<T*>(held.get());
+  }
 
   // Steps one frame with the given real duration, through every phase.
   void Advance(double realDelta);
@@ -263,6 +273,8 @@ class Engine {
   FramePhase m_phase = FramePhase::Idle;
   std::thread::id m_mainThread;
   Engine* m_previous = nullptr;
+  // Before the objects, so that it outlives their teardown.
+  std::map<std::type_index, std::shared_ptr<void>> m_extensions;
 
   // By listed kind slot (see KindList); before the objects, so it outlives their teardown.
   std::vector<std::vector<Component*>> m_kinds;

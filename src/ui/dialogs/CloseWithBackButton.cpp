@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/IModalDialog.h"
-#include "ui/dialogs/PopupQueue.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -15,8 +15,9 @@ void CloseWithBackButton::LateUpdate() {
     _justCreated = false;
     return;
   }
-  // Without the maker's set: the queue in use's, once there is one.
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  // Given none (a window the game opens itself rather than a dialog of the queue): the queue in
+  // use's, once there is one.
+  if (!GameHooks) GameHooks = PopupManager::GameHooks();
   if (!UIGameHooks::Of(GameHooks).BackButtonReleased()) return;
   // Copied first: the callback may destroy this component's object.
   const platform::Handle<platform::Component> dialog = _dialog;

@@ -20,8 +20,9 @@ class CloseWithBackButton final : public platform::Component {
 
   // Run before the dialog is hidden, when set.
   std::function<void()> HideCallback;
-  // The game's hooks the back key is read through: the maker's, else the set of the popup queue in
-  // use from the first frame it has one.
+  // The game's hooks the back key is read through: the maker's, else those the popup queue handed
+  // the dialog on this object when it brought it up, else the set of the popup queue in use from
+  // the first frame it has one.
   std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:

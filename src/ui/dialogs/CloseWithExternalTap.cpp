@@ -4,7 +4,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
-#include "ui/dialogs/PopupQueue.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -23,8 +23,9 @@ void Component_UGUI_CloseWithExternalTap::Update() {
     _justCreated = false;
     return;
   }
-  // Without the maker's set: the queue in use's, once there is one.
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  // Given none (a window the game opens itself rather than a dialog of the queue): the queue in
+  // use's, once there is one.
+  if (!GameHooks) GameHooks = PopupManager::GameHooks();
   const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.UGUI_TouchedObject())) return;
@@ -42,8 +43,9 @@ void Component_NGUI_CloseWithExternalTap::Update() {
     _justCreated = false;
     return;
   }
-  // Without the maker's set: the queue in use's, once there is one.
-  if (!GameHooks) GameHooks = PopupQueue::Current().gameHooks;
+  // Given none (a window the game opens itself rather than a dialog of the queue): the queue in
+  // use's, once there is one.
+  if (!GameHooks) GameHooks = PopupManager::GameHooks();
   const UIGameHooks& hooks = UIGameHooks::Of(GameHooks);
   if (!hooks.MainActionJustPressed()) return;
   if (TapKeepsDialogOpen(gameObject(), hooks.NGUI_TouchedObject())) return;

@@ -28,8 +28,9 @@ class Component_UGUI_CloseWithExternalTap final : public platform::Component {
 
   // Run before the dialog closes, when set.
   std::function<void()> Event_ToCallWhenHideIsActivated;
-  // The game's hooks the taps are read through: the maker's, else the set of the popup queue in use
-  // from the first frame it has one.
+  // The game's hooks the taps are read through: the maker's, else those the popup queue handed the
+  // dialog on this object when it brought it up, else the set of the popup queue in use from the
+  // first frame it has one.
   std::shared_ptr<const UIGameHooks> GameHooks;
 
  protected:

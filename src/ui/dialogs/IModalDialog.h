@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ui/dialogs/OpenDialogSet.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/shell/UIPanelType.h"
 
@@ -40,9 +41,14 @@ class IModalDialog {
   void SetGameHooks(std::shared_ptr<const UIGameHooks> hooks) { m_gameHooks = std::move(hooks); }
   const UIGameHooks& GameHooks() const { return UIGameHooks::Of(m_gameHooks); }
   const std::shared_ptr<const UIGameHooks>& SharedGameHooks() const { return m_gameHooks; }
+  // The open-dialog set of the queue that made the dialog, which its counter joins; none for a
+  // dialog made outside a queue.
+  void SetOpenDialogs(std::shared_ptr<OpenDialogSet> openDialogs) { m_openDialogs = std::move(openDialogs); }
+  const std::shared_ptr<OpenDialogSet>& OpenDialogs() const { return m_openDialogs; }
 
  private:
   std::shared_ptr<const UIGameHooks> m_gameHooks;
+  std::shared_ptr<OpenDialogSet> m_openDialogs;
 };
 
 }  // namespace ashvale

@@ -5,7 +5,7 @@
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalConfirmStarterPackDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/dialogs/PopupQueue.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -69,7 +69,7 @@ std::shared_ptr<ModalDialogDefinition> ModalDialogDefinition::Presets::PurchaseC
     std::shared_ptr<const MatchObjectDefinition> focalObject, bool showSpinningRaysForFocalObject,
     std::function<void()> eventPlayerConfirmed, std::function<void()> eventCancelled,
     std::function<void()> eventCantAfford) {
-  if (currencyType == CurrencyID::Premium && !PopupQueue::Current().GameHooks().CanMakePurchase()) return NoPurchaseModeNotice();
+  if (currencyType == CurrencyID::Premium && !UIGameHooks::Of(PopupManager::GameHooks()).CanMakePurchase()) return NoPurchaseModeNotice();
   return std::make_shared<ModalConfirmPurchaseDefinition>(
       std::move(headerText), std::move(bodyText), currencyType, cost, obscureScreen, true, std::move(focalObject),
       showSpinningRaysForFocalObject, std::move(eventPlayerConfirmed), std::move(eventCancelled),
@@ -80,7 +80,7 @@ std::shared_ptr<ModalDialogDefinition> ModalDialogDefinition::Presets::StarterPa
     std::string headerText, std::string bodyText, std::string localizedCost, bool obscureScreen,
     std::shared_ptr<const MatchObjectDefinition> focalObject, bool showSpinningRaysForFocalObject,
     std::function<void()> eventPlayerConfirmed, std::function<void()> eventPlayerCancelled) {
-  if (!PopupQueue::Current().GameHooks().CanMakePurchase()) return NoPurchaseModeNotice();
+  if (!UIGameHooks::Of(PopupManager::GameHooks()).CanMakePurchase()) return NoPurchaseModeNotice();
   return std::make_shared<ModalConfirmStarterPackDefinition>(
       std::move(headerText), std::move(bodyText), std::move(localizedCost), obscureScreen, true,
       std::move(focalObject), showSpinningRaysForFocalObject, std::move(eventPlayerConfirmed),

@@ -5,6 +5,7 @@
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
+#include "ui/dialogs/DialogClosers.h"
 #include "ui/dialogs/DialogComponents.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/shell/FullscreenController.h"
@@ -30,11 +31,13 @@ void NGUI_ModalDialog::InitFromDefinition(const std::shared_ptr<ModalDialogDefin
   } else {
     RemoveComponents<Component_NGUI_CloseWithExternalTap>(object);
   }
-  EnsureComponent<ModalDialogCounter>(object);
-  if (!definition) return;
-  // A false flag removes nothing the template carries.
-  if (definition->CloseWithBackButton) EnsureComponent<CloseWithBackButton>(object);
-  if (definition->IsFullScreen) EnsureComponent<RequireFullScreen>(object);
+  ModalDialogCounter::EnsureOn(object, OpenDialogs());
+  if (definition) {
+    // A false flag removes nothing the template carries.
+    if (definition->CloseWithBackButton) EnsureComponent<CloseWithBackButton>(object);
+    if (definition->IsFullScreen) EnsureComponent<RequireFullScreen>(object);
+  }
+  HandGameHooksToClosers(object, SharedGameHooks());
 }
 
 Component_NGUI_UITransition* NGUI_ModalDialog::EnsureTransition() {

@@ -13,7 +13,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "ui/dialogs/IModalDialog.h"
-#include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
@@ -100,6 +99,18 @@ void PopupManager::Show(std::string prefabName, PopupAdditionMode mode) {
   Show(ModalDialogDefinition::Create(std::move(prefabName)), mode);
 }
 
+const std::shared_ptr<ModalDialogDefinition>& PopupManager::CurrentDefinition() {
+  return Q().currentDefinition;
+}
+
+std::size_t PopupManager::QueuedCount() { return Q().definitions.size(); }
+
+const std::vector<std::shared_ptr<ModalDialogDefinition>>& PopupManager::Queue() { return Q().definitions; }
+
+const std::shared_ptr<const UIGameHooks>& PopupManager::GameHooks() { return Q().gameHooks; }
+
+const std::shared_ptr<OpenDialogSet>& PopupManager::OpenDialogs() { return Q().openDialogs; }
+
 IModalDialog* PopupManager::CurrentDialog() {
   return AsDialog(Q().currentDialog);
 }
@@ -174,7 +185,7 @@ void PopupManager::CloseAll() {
     RaiseClosed();
   }
   Q().addedBy.clear();
-  ModalDialogCounter::Clear();
+  Q().openDialogs->clear();
   // The kept dialogs are destroyed with the rest rather than left hidden in the scene.
   for (auto& [name, kept] : Q().cache)
     if (IModalDialog* dialog = AsDialog(kept)) dialog->Destroy();
@@ -190,7 +201,7 @@ void PopupManager::Reset() {
   Q().currentDefinition.reset();
   Q().cache.clear();
   Q().addedBy.clear();
-  ModalDialogCounter::Clear();
+  Q().openDialogs->clear();
 }
 
 IModalDialog* PopupManager::GetPopupObject(const std::string& prefabName) {
@@ -213,6 +224,7 @@ IModalDialog* PopupManager::GetPopupObject(const std::string& prefabName) {
   IModalDialog* dialog = object->GetComponent<IModalDialog>();
   if (!dialog) fail("the template has no dialog component");
   dialog->SetGameHooks(Q().gameHooks);
+  dialog->SetOpenDialogs(Q().openDialogs);
   const UIPanelType panelType = dialog->PanelType();
   platform::Transform* root = UIPanelManager::GetRootTransform(panelType);
   if (object->GetComponent<platform::Canvas>()) {

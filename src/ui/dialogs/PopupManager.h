@@ -43,9 +43,7 @@ class PopupManager final : public platform::Component {
 
   // The dialog on screen (none once it is gone) and the definition last shown.
   static IModalDialog* CurrentDialog();
-  static const std::shared_ptr<ModalDialogDefinition>& CurrentDefinition() {
-    return PopupQueue::Current().currentDefinition;
-  }
+  static const std::shared_ptr<ModalDialogDefinition>& CurrentDefinition();
   // A dialog is on screen and still counts as open.
   static bool AnyDialogShowing();
 
@@ -72,10 +70,14 @@ class PopupManager final : public platform::Component {
   // none when the template is missing, has no dialog component or names no dialog root.
   static IModalDialog* GetPopupObject(const std::string& prefabName);
 
-  static std::size_t QueuedCount() { return PopupQueue::Current().definitions.size(); }
-  static const std::vector<std::shared_ptr<ModalDialogDefinition>>& Queue() {
-    return PopupQueue::Current().definitions;
-  }
+  static std::size_t QueuedCount();
+  static const std::vector<std::shared_ptr<ModalDialogDefinition>>& Queue();
+
+  // For the parts the queue did not make (windows the game opens itself, the purchase presets): the
+  // game's hooks of the queue in use (none before the game's root made them) and its open-dialog
+  // set. The dialogs the queue makes are handed both instead.
+  static const std::shared_ptr<const UIGameHooks>& GameHooks();
+  static const std::shared_ptr<OpenDialogSet>& OpenDialogs();
   // Back to the start of a run (a new engine in the same process): the queue in use forgets
   // everything, tells no one (its listeners stay).
   static void Reset();

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,12 +11,12 @@
 #include "core/QuorEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "ui/dialogs/OpenDialogSet.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 #include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale {
 
-class ModalDialogCounter;
 class ModalDialogDefinition;
 
 // What the popup queue holds between frames: the definitions waiting (the head is the one on
@@ -44,8 +43,9 @@ class PopupQueue {
   std::shared_ptr<ModalDialogDefinition> currentDefinition;
   std::map<std::string, platform::Handle<platform::Component>, std::less<>> cache;
   std::vector<std::pair<const ModalDialogDefinition*, PopupAdditionMode>> addedBy;
-  // The enabled dialog counters (ModalDialogCounter): identity only, never read through.
-  std::unordered_set<const ModalDialogCounter*> openDialogs;
+  // The dialogs counted as on screen, handed with the hooks to every dialog the queue makes (its
+  // counter joins it); cleared, never replaced, so the counters that hold it keep the same set.
+  std::shared_ptr<OpenDialogSet> openDialogs = std::make_shared<OpenDialogSet>();
   // The game's hooks of the context the queue belongs to, handed to every dialog it makes; none
   // before the game's root has made them.
   std::shared_ptr<const UIGameHooks> gameHooks;

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
+#include "ui/dialogs/DialogClosers.h"
 #include "ui/dialogs/DialogComponents.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/shell/FullscreenController.h"
@@ -20,11 +21,13 @@ void UGUI_ModalDialog::InitFromDefinition(const std::shared_ptr<ModalDialogDefin
   _gameObjectRef = &gameObject();
   _dialogDefinition = definition;
   platform::GameObject& object = gameObject();
-  EnsureComponent<ModalDialogCounter>(object);
-  if (!definition) return;
-  // A false flag removes nothing the template carries.
-  if (definition->CloseWithBackButton) EnsureComponent<CloseWithBackButton>(object);
-  if (definition->IsFullScreen) EnsureComponent<RequireFullScreen>(object);
+  ModalDialogCounter::EnsureOn(object, OpenDialogs());
+  if (definition) {
+    // A false flag removes nothing the template carries.
+    if (definition->CloseWithBackButton) EnsureComponent<CloseWithBackButton>(object);
+    if (definition->IsFullScreen) EnsureComponent<RequireFullScreen>(object);
+  }
+  HandGameHooksToClosers(object, SharedGameHooks());
 }
 
 void UGUI_ModalDialog::Show() {
@@ -51,6 +54,7 @@ void UGUI_UpgradedModalDialog::InitFromDefinition(const std::shared_ptr<ModalDia
   UGUI_ModalDialog::InitFromDefinition(definition);
   if (definition && definition->CloseWithExternalTap) {
     EnsureComponent<Component_UGUI_CloseWithExternalTap>(gameObject());
+    HandGameHooksToClosers(gameObject(), SharedGameHooks());
   } else {
     RemoveComponents<Component_UGUI_CloseWithExternalTap>(gameObject());
   }

@@ -3,6 +3,7 @@
 // record only while days are left, and the CRM grant of a 30-day pack.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -14,9 +15,12 @@
 #include "economy/OwnWallet.h"
 #include "economy/WalletServices.h"
 #include "features/daily/DailyPass.h"
+#include "features/daily/DailyPassManager.h"
 #include "features/daily/DailyPassFeature.h"
 #include "features/daily/ui/Component_UGUI_ModalCollectDailyGems.h"
 #include "features/daily/ui/Component_UGUI_ModalDailyPassConfirm.h"
+#include "game/GameContext.h"
+#include "game/GameFeatureHooks.h"
 #include "game/shop/Billing.h"
 #include "game/shop/DailyPassHooks.h"
 #include "game/shop/PremiumCurrencyPackDefinition.h"
@@ -60,7 +64,7 @@ class DailyPassTest : public testing::Test {
     ownedWallet.emplace(WalletServices{});
     Currencies::Init();
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
-    DailyPassServices s;
+    DailyPassServices& s = services;
     s.now = [this] { return now; };
     s.creditGems = [](std::int32_t gems) { (void)Currencies::Credit(CurrencyID::Premium, gems, EnumEconEarnType::DAILY, nullptr); };
     s.showCollectDialog = [this] { ++dialogs; };
@@ -69,12 +73,13 @@ class DailyPassTest : public testing::Test {
       const auto& packs = PremiumCurrencyPackDefinition::Definitions();
       return std::vector<std::shared_ptr<const PremiumCurrencyPackDefinition>>(packs.begin(), packs.end());
     };
-    ownPass->services = std::move(s);
-    DailyPass::Debug_ClearDailyPass();
+    manager.SetServices(s);
+    manager.Debug_ClearDailyPass();
     statusChanges = 0;
   }
   void TearDown() override {
-    DailyPass::Debug_ClearDailyPass();
+    manager.Debug_ClearDailyPass();
+    DailyPassHooks::Installed() = {};
     PremiumCurrencyPackDefinition::Definitions().clear();
   }
 
@@ -88,20 +93,21 @@ class DailyPassTest : public testing::Test {
     pass->DaysLeftToCollect = left;
     pass->CreationTime = now - 40 * 24h;
     pass->LastCollectedTime = pass->LastUpdatedTime = now - ago;
-    DailyPass::SetInstance(std::move(pass));
+    manager.SetRunning(std::move(pass));
   }
 
   UtcDateTime now = kTen;
   int dialogs = 0;
   int statusChanges = 0;
   std::optional<ashvale::wallet_test::OwnWallet> ownedWallet;
-  testing_support::OwnSlot<DailyPassState> ownPass;  // the daily pass and its services, the test's
+  DailyPassServices services;
+  DailyPassManager manager;  // the daily pass and its services, the test's
 };
 
 TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstCostsADay) {
   Define("dailypass2", 50, 30);
-  DailyPass::NewDailyPassPurchased(*PremiumCurrencyPackDefinition::Definitions().front());
-  const DailyPass* pass = DailyPass::Instance();
+  manager.NewDailyPassPurchased(*PremiumCurrencyPackDefinition::Definitions().front());
+  const DailyPass* pass = manager.Running();
   ASSERT_NE(pass, nullptr);
   EXPECT_EQ(Gems(), 150);
   EXPECT_EQ(pass->DaysCollected, 1);
@@ -113,14 +119,14 @@ TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstC
   {
     testing_support::LogCapture log;
     now = kTen + 13h;  // 23:00
-    DailyPass::ShowDailyGemsCollectedDialogAndTryGiveGems();
+    manager.ShowDailyGemsCollectedDialogAndTryGiveGems();
     EXPECT_EQ(Gems(), 150);
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(log.Contains(kGemsFailedLine));
   }
   // Just past midnight: the next day's gems, though not 24 hours later.
   now = kTen + 14h + 1min;
-  EXPECT_TRUE(DailyPass::TryGiveTodaysGems());
+  EXPECT_TRUE(manager.TryGiveTodaysGems());
   EXPECT_EQ(Gems(), 200);
 
   struct Case {
@@ -130,30 +136,30 @@ TEST_F(DailyPassTest, ThePassIsPaidOncePerUtcDayAndEachWholeDayAwayPastTheFirstC
   for (const Case& c : std::vector<Case>{{24h, 0}, {47h, 0}, {48h, 1}, {72h, 2}, {10 * 24h, 9}}) {
     SCOPED_TRACE(c.away.count());
     Running(30, 5, 25, c.away);
-    EXPECT_TRUE(DailyPass::TryGiveTodaysGems());
-    EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 25 - c.lost - 1);
-    EXPECT_EQ(DailyPass::Instance()->DaysMissed(), c.lost);
+    EXPECT_TRUE(manager.TryGiveTodaysGems());
+    EXPECT_EQ(manager.Running()->DaysLeftToCollect, 25 - c.lost - 1);
+    EXPECT_EQ(manager.Running()->DaysMissed(), c.lost);
   }
 }
 
 TEST_F(DailyPassTest, APassThatRanOutWhileAwayPaysNothingAndIsNoLongerSaved) {
   Running(30, 27, 3, 6 * 24h);
-  EXPECT_FALSE(DailyPass::HasGemsToCollectToday());
-  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, -2);
-  EXPECT_FALSE(DailyPass::TryGiveTodaysGems());
+  EXPECT_FALSE(manager.HasGemsToCollectToday());
+  EXPECT_EQ(manager.Running()->DaysLeftToCollect, -2);
+  EXPECT_FALSE(manager.TryGiveTodaysGems());
   EXPECT_EQ(Gems(), 100);
-  EXPECT_EQ(DailyPass::GetSaveDataObject(), nullptr);
+  EXPECT_EQ(manager.GetSaveDataObject(), nullptr);
 
   Running(30, 5, 25, 24h);
-  const std::shared_ptr<SaveData_DailyPass> saved = DailyPass::GetSaveDataObject();
+  const std::shared_ptr<SaveData_DailyPass> saved = manager.GetSaveDataObject();
   ASSERT_NE(saved, nullptr);
-  DailyPass::Debug_ClearDailyPass();
-  DailyPass::InitFromSaveData(saved);
-  ASSERT_NE(DailyPass::Instance(), nullptr);
-  EXPECT_EQ(DailyPass::Instance()->LastCollectedTime, now - 24h) << "times come back to the tick";
-  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 25);
-  DailyPass::InitFromSaveData(nullptr);
-  EXPECT_NE(DailyPass::Instance(), nullptr) << "a record without a pass leaves the running one";
+  manager.Debug_ClearDailyPass();
+  manager.InitFromSaveData(saved);
+  ASSERT_NE(manager.Running(), nullptr);
+  EXPECT_EQ(manager.Running()->LastCollectedTime, now - 24h) << "times come back to the tick";
+  EXPECT_EQ(manager.Running()->DaysLeftToCollect, 25);
+  manager.InitFromSaveData(nullptr);
+  EXPECT_NE(manager.Running(), nullptr) << "a record without a pass leaves the running one";
 }
 
 struct GrantCase {
@@ -162,7 +168,7 @@ struct GrantCase {
   std::int32_t total, collected, left;
   std::chrono::seconds lastCollected;
   bool thirtyDayPack;
-  DailyPass::CrmCredit result;
+  DailyPassManager::CrmCredit result;
   std::int32_t totalAfter, collectedAfter, leftAfter;
   std::int64_t gemsPaid;
 };
@@ -184,15 +190,15 @@ TEST_F(DailyPassTest, TheCrmGrantAddsThirtyDaysHeldAtSixtyAndNeverPaysADayTwice)
       Define("dailypass2", 50, 30);
       Define("dailypass1", 25, 30);
     }
-    DailyPass::Debug_ClearDailyPass();
+    manager.Debug_ClearDailyPass();
     if (c.running) Running(c.total, c.collected, c.left, c.lastCollected);
     Currencies::SetCurrencyAmount(CurrencyID::Premium, 100, true);
-    const DailyPass::CrmCredit credit = DailyPass::CRM_CreditDailyGemPack();
+    const DailyPassManager::CrmCredit credit = manager.CRM_CreditDailyGemPack();
     EXPECT_EQ(credit.daysAdded, c.result.daysAdded);
     EXPECT_EQ(credit.paidToday, c.result.paidToday);
     EXPECT_EQ(Gems() - 100, c.gemsPaid);
     if (!c.running && !c.thirtyDayPack) continue;
-    const DailyPass* pass = DailyPass::Instance();
+    const DailyPass* pass = manager.Running();
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->TotalDaysStartedWith, c.totalAfter);
     EXPECT_EQ(pass->DaysCollected, c.collectedAfter);
@@ -201,12 +207,49 @@ TEST_F(DailyPassTest, TheCrmGrantAddsThirtyDaysHeldAtSixtyAndNeverPaysADayTwice)
   }
 }
 
+// Each game context holds a pass of its own: the CRM grant through a context's hooks reaches its pass
+// alone, and the process-wide shop and store hooks, which reach the pass installed last, answer as a
+// game without the pass once its context is gone.
+TEST_F(DailyPassTest, EachContextHoldsItsOwnPassAndTheProcessHooksOutliveNone) {
+  const Pack pack = Define("dailypass2", 50, 30);
+  std::array<std::unique_ptr<GameContext>, 2> contexts;
+  std::array<DailyPassManager*, 2> passes{};
+  for (std::size_t i = 0; i < contexts.size(); ++i) {
+    contexts[i] = std::make_unique<GameContext>(GameContext::Services{});
+    DailyPassFeature::Install(*contexts[i]);
+    passes[i] = contexts[i]->Feature<DailyPassManager>();
+    ASSERT_NE(passes[i], nullptr);
+    passes[i]->SetServices(services);
+  }
+  ASSERT_TRUE(contexts[0]->Features().dailyPass.creditCrmGemPack);
+  EXPECT_TRUE(contexts[0]->Features().dailyPass.creditCrmGemPack());
+  ASSERT_NE(passes[0]->Running(), nullptr);
+  EXPECT_EQ(passes[0]->Running()->DaysLeftToCollect, 29);
+  EXPECT_EQ(passes[1]->Running(), nullptr);
+  EXPECT_EQ(manager.Running(), nullptr);
+  EXPECT_FALSE(DailyPassHooks::Running()) << "the shop hooks reach the pass installed last";
+
+  Billing::GrantHooks().dailyPassPurchased(pack);
+  ASSERT_NE(passes[1]->Running(), nullptr);
+  EXPECT_TRUE(DailyPassHooks::Running());
+  EXPECT_EQ(Gems(), 200);
+
+  contexts[1].reset();
+  EXPECT_FALSE(DailyPassHooks::Running());
+  EXPECT_FALSE(DailyPassHooks::HasGemsToCollectToday());
+  EXPECT_EQ(ShopSaveManager::GetSaveDataObject().m_dailyPass, nullptr);
+  Billing::GrantHooks().dailyPassPurchased(pack);
+  DailyPassHooks::Installed().collect();
+  EXPECT_EQ(Gems(), 200) << "nothing reaches a pass that is gone";
+  EXPECT_EQ(dialogs, 1) << "the purchase's alone";
+}
+
 // The confirmation and the purchase through the partner store, as the shops show it.
 class DailyPassStoreTest : public DailyPassTest {
  protected:
   void SetUp() override {
     DailyPassTest::SetUp();
-    DailyPassFeature::InstallStoreGrant();
+    DailyPassFeature::InstallStoreGrant(manager);
     DailyPassFeature::RegisterTemplates(engine);
     pack = Define("dailypass2", 50, 30, "com.quorvane.ashvale.dailypass2");
     partner = std::make_unique<testing_support::PartnerStore>(engine);
@@ -218,7 +261,8 @@ class DailyPassStoreTest : public DailyPassTest {
   Component_UGUI_ModalDailyPassConfirm* Confirmation() {
     platform::GameObject* root = engine.InstantiateTemplate(Component_UGUI_ModalDailyPassConfirm::kTemplateName);
     auto* dialog = root ? root->GetComponent<Component_UGUI_ModalDailyPassConfirm>() : nullptr;
-    if (dialog) dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack));
+    if (dialog)
+      dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalDailyPassConfimationDefinition>(pack, manager.Link()));
     return dialog;
   }
 
@@ -236,17 +280,17 @@ TEST_F(DailyPassStoreTest, OkayBuysThePackOnceThroughTheStoreWhichStartsThePassA
   confirm->Event_OkayClicked();
   partner->Settle(engine);
   EXPECT_EQ(partner->Calls("doBilling").size(), 1u) << "one store request";
-  ASSERT_NE(DailyPass::Instance(), nullptr);
+  ASSERT_NE(manager.Running(), nullptr);
   EXPECT_EQ(Gems(), 150);
-  EXPECT_EQ(DailyPass::Instance()->DaysCollected, 1);
-  EXPECT_EQ(DailyPass::Instance()->DaysLeftToCollect, 29);
+  EXPECT_EQ(manager.Running()->DaysCollected, 1);
+  EXPECT_EQ(manager.Running()->DaysLeftToCollect, 29);
   EXPECT_EQ(dialogs, 1) << "the collect dialog after the purchase";
 
   // The collect dialog's texts of that pass: come back tomorrow.
   platform::GameObject* collect = engine.InstantiateTemplate(Component_UGUI_ModalCollectDailyGems::kTemplateName);
   ASSERT_NE(collect, nullptr);
   auto* dialog = collect->GetComponent<Component_UGUI_ModalCollectDailyGems>();
-  dialog->InitFromDefinition(ModalDialogDefinition::Create(Component_UGUI_ModalCollectDailyGems::kTemplateName));
+  dialog->InitFromDefinition(std::make_shared<Component_UGUI_ModalCollectDailyGemsDefinition>(manager.Link()));
   EXPECT_TRUE(dialog->_labelComeBackTomorrow.Get()->activeSelf());
   EXPECT_FALSE(dialog->_labelCollectionComplete.Get()->activeSelf());
 
@@ -285,7 +329,7 @@ TEST_F(DailyPassTest, ASavedRowWithCountsOutOfRangeIsHeldInRangeAndNeverWraps) {
     SCOPED_TRACE(c.name);
     testing_support::LogCapture log;
     Running(30, 5, 25, 24h);
-    QVSyncObject row = DailyPass::GetSaveDataObject()->Export();
+    QVSyncObject row = manager.GetSaveDataObject()->Export();
     row.SetValue(c.key, c.value);
     row.SetValue(c.otherKey, c.otherValue);
     const auto record = std::make_shared<SaveData_DailyPass>(row);
@@ -296,35 +340,35 @@ TEST_F(DailyPassTest, ASavedRowWithCountsOutOfRangeIsHeldInRangeAndNeverWraps) {
     }
     EXPECT_LE(record->GemsPerDay, SaveData_DailyPass::MostGemsPerDay);
 
-    DailyPass::InitFromSaveData(record);
-    ASSERT_NE(DailyPass::Instance(), nullptr);
-    EXPECT_LE(DailyPass::Instance()->DaysLeftToCollect, SaveData_DailyPass::MostDays);
-    (void)DailyPass::TryGiveTodaysGems();
-    (void)DailyPass::CRM_CreditDailyGemPack();
-    const DailyPass& pass = *DailyPass::Instance();
+    manager.InitFromSaveData(record);
+    ASSERT_NE(manager.Running(), nullptr);
+    EXPECT_LE(manager.Running()->DaysLeftToCollect, SaveData_DailyPass::MostDays);
+    (void)manager.TryGiveTodaysGems();
+    (void)manager.CRM_CreditDailyGemPack();
+    const DailyPass& pass = *manager.Running();
     EXPECT_LE(pass.DaysLeftToCollect, SaveData_DailyPass::MostDays);
     EXPECT_LE(pass.TotalDaysStartedWith, SaveData_DailyPass::MostDays);
     EXPECT_GE(pass.DaysMissed(), -SaveData_DailyPass::MostDays);
-    if (const std::shared_ptr<SaveData_DailyPass> saved = DailyPass::GetSaveDataObject()) {
+    if (const std::shared_ptr<SaveData_DailyPass> saved = manager.GetSaveDataObject()) {
       EXPECT_GE(saved->DaysLeftToCollect, 1);
       EXPECT_LE(saved->DaysLeftToCollect, SaveData_DailyPass::MostDays);
     }
-    DailyPass::Debug_ClearDailyPass();
+    manager.Debug_ClearDailyPass();
   }
 }
 
 TEST_F(DailyPassStoreTest, TheShopRecordCarriesTheRunningPassAndALoadedOneRunsAgain) {
-  DailyPassFeature::InstallShopHooks();
+  DailyPassFeature::InstallShopHooks(manager);
   Running(30, 5, 25, 24h);
   const SaveData_Shop record = ShopSaveManager::GetSaveDataObject();
   ASSERT_NE(record.m_dailyPass, nullptr);
   EXPECT_EQ(record.m_dailyPass->DaysLeftToCollect, 25);
-  DailyPass::Debug_ClearDailyPass();
+  manager.Debug_ClearDailyPass();
   EXPECT_FALSE(DailyPassHooks::Running());
   ShopSaveManager::InitFromSaveData(SaveData_Shop{record.Export()});
   ASSERT_TRUE(DailyPassHooks::Running());
   EXPECT_TRUE(DailyPassHooks::HasGemsToCollectToday());
-  EXPECT_EQ(DailyPass::Instance()->DaysCollected, 5);
+  EXPECT_EQ(manager.Running()->DaysCollected, 5);
   DailyPassHooks::Installed() = {};
 }
 

@@ -146,8 +146,8 @@ TEST_F(DenChestNumbersTest, HugeChestCountsAndPoolWeightsAreHeldAtTheirBoundWith
 TEST_F(DenChestNumbersTest, TheChestTotalHoldsAtTheLargestScoreInsteadOfWrapping) {
   StartWithPoints();
   ASSERT_NE(Points(), nullptr);
-  DenChestPointSystem::UpdateMemberScore("a", 2147483647);
-  DenChestPointSystem::UpdateMemberScore("b", 2147483647);
+  Points()->UpdateMemberScore("a", 2147483647);
+  Points()->UpdateMemberScore("b", 2147483647);
   EXPECT_EQ(Points()->GetChestScoreTotal(), 2147483647);
 }
 

@@ -92,7 +92,7 @@ TEST_F(DenChestPointsTest, ALiveDragonShowsItsPointsIsWrittenAndMarksProgressAnd
   EXPECT_EQ(SubmittedScores(), std::vector<std::int32_t>{60});
   EXPECT_EQ(floated, (std::vector<std::pair<std::int32_t, std::string>>{{60, "FloatingTextPro_Dens_CollectPoints"}}));
   EXPECT_EQ(Points()->AcknowledgedScore(), 60);
-  EXPECT_EQ(DenChestPointSystem::GetCurrentMemberScores().at("me"), 60);
+  EXPECT_EQ(Points()->GetCurrentMemberScores().at("me"), 60);
   EXPECT_TRUE(store->bools[Keys::HAS_MADE_PROGRESS]);
   EXPECT_EQ(store->strings[Keys::FIRST_PROGRESS_DEN_ID], "den1");
   EXPECT_FALSE(store->bools[Keys::DEN_CHEST_PASSED_ELIGIBILITY]);
@@ -218,7 +218,7 @@ TEST_F(DenChestPointsTest, AListingCountsTheDensRecordsAndAnotherLeaderboardDrop
 
 TEST_F(DenChestPointsTest, WithTheChestCompleteAndThePlayerEligibleNothingIsSentAndTheMaxTextShowsFiveTimes) {
   StartWithPoints();
-  DenChestPointSystem::UpdateMemberScore("m1", 500);
+  Points()->UpdateMemberScore("m1", 500);
   Create(200);  // 100 points: eligible, the den's total 600 completes the chest
   submits.clear();
   floated.clear();
@@ -235,7 +235,7 @@ TEST_F(DenChestPointsTest, LeavingTheDenEmptiesTheScoresTheUnsentPointsAndTheExp
   Create(10);
   ASSERT_EQ(store->strings[Keys::EXPECTED_END_NOTIFICATION_ID], "E1");
   Points()->OnLeaveDen(RpcResponseCode::Success, "den1");
-  EXPECT_TRUE(DenChestPointSystem::GetCurrentMemberScores().empty());
+  EXPECT_TRUE(Points()->GetCurrentMemberScores().empty());
   EXPECT_EQ(Points()->GetMyChestScore(), 0);
   EXPECT_EQ(store->ints[Keys::TRANSIENT_POINTS], 0);
   EXPECT_EQ(store->strings[Keys::EXPECTED_END_NOTIFICATION_ID], "");
@@ -255,15 +255,15 @@ TEST_F(DenChestPointsTest, ThePointsFollowTheDenServiceTheyAreHandedUntilTheSyst
   denChestServices.denGroups = [&handed] { return &handed; };
   StartDenChest();
   StartWithPoints();
-  DenChestPointSystem::UpdateMemberScore("m1", 50);
+  Points()->UpdateMemberScore("m1", 50);
 
   other.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den1");
   other.Event_JoinedGroup.Invoke(RpcResponseCode::Success, nullptr);
-  EXPECT_EQ(DenChestPointSystem::GetCurrentMemberScores().count("m1"), 1u) << "another den service's leave";
+  EXPECT_EQ(Points()->GetCurrentMemberScores().count("m1"), 1u) << "another den service's leave";
   EXPECT_NE(DenChestConfigManager::GetStatus(), Status::Cleared);
 
   handed.Event_LeftGroup.Invoke(RpcResponseCode::Success, "den1");
-  EXPECT_TRUE(DenChestPointSystem::GetCurrentMemberScores().empty()) << "the handed den service's leave";
+  EXPECT_TRUE(Points()->GetCurrentMemberScores().empty()) << "the handed den service's leave";
   EXPECT_EQ(DenChestConfigManager::GetStatus(), Status::Cleared);
   const std::size_t before = registered.size();
   handed.Event_JoinedGroup.Invoke(RpcResponseCode::Success, nullptr);

@@ -106,8 +106,9 @@ class DensCreateTest : public ::testing::Test {
     DensViewCreate::SetServices(std::move(form));
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine,
-        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
+    DensScreens::RegisterTemplates(
+        engine, +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); },
+        +[]() -> ProfanityFilterConnection& { return ProfanityFilterConnection::Current(); });
     filterAnswer.Success = true;
   }
   void TearDown() override {

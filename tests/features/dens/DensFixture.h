@@ -75,8 +75,9 @@ class DensScreensFixture : public DenServerFixture {
     DensEmblemDefinition::Load();
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine,
-        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
+    DensScreens::RegisterTemplates(
+        engine, +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); },
+        +[]() -> ProfanityFilterConnection& { return ProfanityFilterConnection::Current(); });
   }
   void TearDown() override {
     // The shell's requests still on their way end before the server goes.

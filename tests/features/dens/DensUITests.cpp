@@ -65,8 +65,9 @@ class DensUITest : public ::testing::Test {
     DensUI::SetServices(std::move(services));
     // The chest panel belongs to the den chest's screens; a stand-in of its template serves here.
     DensPlaceholders::RegisterPanelTemplate(engine, "Dens-Panel-DenChest");
-    DensScreens::RegisterTemplates(engine,
-        +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); });
+    DensScreens::RegisterTemplates(
+        engine, +[]() -> QVNakamaGroupService& { return QVNakamaGroupService::Current(); },
+        +[]() -> ProfanityFilterConnection& { return ProfanityFilterConnection::Current(); });
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
     DensEmblemDefinition::Load();
   }

@@ -26,6 +26,11 @@ namespace {
 
 using Editor = Component_NGUI_EditCampProfile;
 
+// The test's own filter connection (its OwnSlot), as the game's root answers the one in use.
+ProfanityFilterConnection& FilterConnectionInUse() {
+  return ProfanityFilterConnection::Current();
+}
+
 class EditCampProfileServerTest : public FriendServiceFixture {
  protected:
   void SetUp() override {
@@ -36,14 +41,14 @@ class EditCampProfileServerTest : public FriendServiceFixture {
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     std::string problem;
     ASSERT_TRUE(filter.Start("127.0.0.1", 0, &problem)) << problem;
-    ProfanityFilter::Configure({filter.BaseUrl(), "5895959", "seed", "secret"});
+    filterConnection->Configure({filter.BaseUrl(), "5895959", "seed", "secret"});
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Setting_Edit_Profile_Default_Name": {"en": "Camp"},
         "Script/Settings_Change_Confirmation": {"en": "Now called {0}."}}})",
                                         "editor terms"));
     platform::LocalizationRuntime::MarkInitialized();
     scene.emplace(engine);
-    Editor::RegisterTemplates(engine, PlayedBoard());
+    Editor::RegisterTemplates(engine, PlayedBoard(), FilterConnectionInUse);
     Editor::PlaySound = [](SoundClipId) {};
   }
   void TearDown() override {

@@ -35,6 +35,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using Editor = Component_NGUI_EditCampProfile;
 
+// The test's own filter connection (its OwnSlot), as the game's root answers the one in use.
+ProfanityFilterConnection& FilterConnectionInUse() {
+  return ProfanityFilterConnection::Current();
+}
+
 TEST(CampNameRuleTest, AcceptsLettersDigitsPunctuationAndSpaceOnly) {
   struct Case {
     const char* name;
@@ -166,9 +171,9 @@ class EditCampProfileTest : public ::testing::Test {
     batch.Add<ISocialModuleFriendService>(friends);
     batch.Add<IBXIDService>(std::make_shared<MockBxidService>());
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
-    Editor::RegisterTemplates(engine, PlayedBoard());
+    Editor::RegisterTemplates(engine, PlayedBoard(), FilterConnectionInUse);
     Editor::PlaySound = [this](SoundClipId id) { sounds.push_back(id); };
-    ProfanityFilter::Configure({"https://filter.test", "5895959", "seed", "secret"}, filter);
+    filterConnection->Configure({"https://filter.test", "5895959", "seed", "secret"}, filter);
     AnalyticsRecorder::Clear();
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Setting_Edit_Profile_Default_Name": {"en": "Camp"},

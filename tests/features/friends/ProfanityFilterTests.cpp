@@ -58,7 +58,7 @@ class ProfanityFilterTest : public ::testing::Test {
     ASSERT_TRUE(ServiceLocator::Instance().LoadServices(batch));
     std::string problem;
     ASSERT_TRUE(module.Start("127.0.0.1", 0, &problem)) << problem;
-    ProfanityFilter::Configure(Settings());
+    connection.Configure(Settings());
   }
   void TearDown() override {
     module.Stop();
@@ -78,13 +78,13 @@ class ProfanityFilterTest : public ::testing::Test {
   }
   std::vector<ProfaneIdResult> AskId(const std::string& id) {
     std::vector<ProfaneIdResult> answers;
-    ProfanityFilter::IsProfaneID(id, [&answers](const ProfaneIdResult& result) { answers.push_back(result); });
+    filter.IsProfaneID(id, [&answers](const ProfaneIdResult& result) { answers.push_back(result); });
     StepUntil([&answers] { return !answers.empty(); });
     return answers;
   }
   std::vector<FilterResult> AskFilter(const std::string& text) {
     std::vector<FilterResult> answers;
-    ProfanityFilter::Filter(text, [&answers](const FilterResult& result) { answers.push_back(result); });
+    filter.Filter(text, [&answers](const FilterResult& result) { answers.push_back(result); });
     StepUntil([&answers] { return !answers.empty(); });
     return answers;
   }
@@ -97,7 +97,8 @@ class ProfanityFilterTest : public ::testing::Test {
   std::shared_ptr<CountingBxid> bxid = std::make_shared<CountingBxid>();
   loopback::ProfanityFilterModule module{{kAppId, kSeed, kSecret, {"darn", "grum"}}};
   testing_support::LogCapture log;
-  testing_support::OwnSlot<ProfanityFilterConnection> connection;  // the filter's settings and transport, the test's
+  ProfanityFilterConnection connection;  // the filter's settings and transport, the test's
+  ProfanityFilter filter{connection};
 };
 
 TEST_F(ProfanityFilterTest, TheIdCheckSendsTheIdAndLanguageEncodedWithTheSignedHeaders) {
@@ -228,7 +229,7 @@ TEST_F(ProfanityFilterTest, FailuresAndAnswersThatAreNotTheRecordEndInOneUnsucce
 }
 
 TEST_F(ProfanityFilterTest, ATokenTheServiceCannotCheckIsRefused) {
-  ProfanityFilter::Configure({module.BaseUrl(), kAppId, kSeed, "0000000000000000000000000000000f", 1.0f});
+  connection.Configure({module.BaseUrl(), kAppId, kSeed, "0000000000000000000000000000000f", 1.0f});
   const std::vector<ProfaneIdResult> answers = AskId("Ember");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_FALSE(answers[0].Success);
@@ -245,7 +246,7 @@ TEST_F(ProfanityFilterTest, ASilentServerEndsInOneFailureAfterTheTimeOut) {
   module.QueueAnswer("/profanityfilter/isProfaneID", late);
   const auto start = std::chrono::steady_clock::now();
   std::vector<ProfaneIdResult> answers;
-  ProfanityFilter::IsProfaneID("Ember", [&answers](const ProfaneIdResult& result) { answers.push_back(result); });
+  filter.IsProfaneID("Ember", [&answers](const ProfaneIdResult& result) { answers.push_back(result); });
   StepUntil([&answers] { return !answers.empty(); });
   const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(answers.size(), 1u);
@@ -256,8 +257,25 @@ TEST_F(ProfanityFilterTest, ASilentServerEndsInOneFailureAfterTheTimeOut) {
   EXPECT_EQ(answers.size(), 1u);
 }
 
+TEST_F(ProfanityFilterTest, AFilterSendsOverItsOwnConnectionWhicheverIsInUse) {
+  // Another game's connection in use, at an address no request may go to.
+  testing_support::OwnSlot<ProfanityFilterConnection> inUse{
+      ProfanityFilterSettings{"http://filter.example", kAppId, kSeed, kSecret, 1.0f}};
+  std::vector<ProfaneIdResult> refused;
+  const ProfanityFilter filterInUse(*inUse);
+  filterInUse.IsProfaneID("Ember", [&refused](const ProfaneIdResult& result) { refused.push_back(result); });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_FALSE(refused[0].Success);
+  EXPECT_TRUE(module.Record().Entries().empty());
+
+  const std::vector<ProfaneIdResult> answered = AskId("Ember");
+  ASSERT_EQ(answered.size(), 1u);
+  EXPECT_TRUE(answered[0].Success);
+  EXPECT_EQ(module.Record().Entries().size(), 1u);
+}
+
 TEST_F(ProfanityFilterTest, ARequestWithoutACallbackStillRuns) {
-  ProfanityFilter::IsProfaneID("Ember", nullptr);
+  filter.IsProfaneID("Ember", nullptr);
   StepUntil([this] { return !module.Record().Entries().empty(); });
   EXPECT_EQ(module.Record().Entries().size(), 1u);
 }
@@ -301,7 +319,8 @@ TEST(ProfanityFilterSettingsTest, TheShippedSettingsNameTheFilterAndMissingField
   EXPECT_FALSE(plain.settings);
   EXPECT_THAT(plain.error, HasSubstr("/profanityFilter/url"));
   std::string problem;
-  EXPECT_FALSE(ProfanityFilter::SetServerUrl("http://filter.example", &problem));
+  ProfanityFilterConnection connection;
+  EXPECT_FALSE(connection.SetServerUrl("http://filter.example", &problem));
   EXPECT_THAT(problem, HasSubstr("https"));
 }
 

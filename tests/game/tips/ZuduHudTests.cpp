@@ -154,6 +154,8 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
  protected:
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The icons of the test's engine make their objects on the test board.
+    DrawnObjectIconSite::Install(engine, [this] { return BoardSite(*board); });
     BuildFullBoard(2, 2);
     Define("Flower_1");
     engine.RegisterTemplate("Flower_1", [](platform::GameObject& go) {
@@ -168,8 +170,6 @@ class GoalBubbleIconTest : public board_test::PlacementFixture {
     bubble->m_countLabel = platform::UIToolkit::AddWidget<platform::UILabel>(*object, 3);
   }
 
-  // The icons make their objects on the test board.
-  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   QVGoalSpeechBubble* bubble = nullptr;
 };
 

@@ -13,7 +13,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
 #include "platform/ui/RectTransform.h"
-#include "support/OwnSlot.h"
 
 namespace ashvale {
 namespace {
@@ -22,6 +21,8 @@ class DooberTest : public board_test::PlacementFixture {
  protected:
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The icons of the test's engine make their objects on the test board.
+    DrawnObjectIconSite::Install(engine, [this] { return BoardSite(*board); });
     BuildFullBoard(2, 2);
     DefineWithTemplate("Gem_Doober");
     platform::GameObject* object = engine.CreateGameObject("Doober");
@@ -41,8 +42,6 @@ class DooberTest : public board_test::PlacementFixture {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
-  // The icons make their objects on the test board.
-  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   QVDoober* doober = nullptr;
   platform::RectTransform* target = nullptr;
 };

@@ -22,7 +22,6 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
-#include "support/OwnSlot.h"
 #include "ui/shell/GuiManager.h"
 
 namespace ashvale {
@@ -32,6 +31,8 @@ class DrawnObjectIconTest : public board_test::PlacementFixture {
  protected:
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The icons of the test's engine make their objects on the test board.
+    DrawnObjectIconSite::Install(engine, [this] { return BoardSite(*board); });
     BuildFullBoard(2, 2);
   }
 
@@ -66,9 +67,6 @@ class DrawnObjectIconTest : public board_test::PlacementFixture {
   }
 
   static platform::Bounds BoundsOf(DrawnObject& object) { return Globals::GetTotalBounds(object.Root()); }
-
-  // The icons make their objects on the test board.
-  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
 };
 
 TEST_F(DrawnObjectIconTest, AWideObjectInASquareRectIsFittedByItsWidthAndCentred) {

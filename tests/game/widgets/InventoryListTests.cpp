@@ -82,6 +82,8 @@ class InventoryListTest : public board_test::PlacementFixture {
 
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The icons of the test's engine make their objects on the test board.
+    DrawnObjectIconSite::Install(engine, [this] { return BoardSite(*board); });
     BuildFullBoard(2, 2);
     DiscoveryChain::ClearAll();
     ASSERT_TRUE(TermTable::LoadFromJson(TableJson({{"Chain/Rock", "Rocks"},
@@ -133,8 +135,6 @@ class InventoryListTest : public board_test::PlacementFixture {
 
   testing_support::OwnSlot<FullscreenController> fullscreen;
   testing_support::OwnSlot<DragonAttributeMissionsSwitch> missions;  // off: the rows show no badges
-  // The icons make their objects on the test board.
-  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
 };
 
 TEST_F(InventoryListTest, ChainsOfTheScreensCategoriesGiveOneEntryEachAndAChosenChainItsObjects) {

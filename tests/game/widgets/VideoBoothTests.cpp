@@ -35,6 +35,10 @@ class VideoBoothTest : public board_test::PlacementFixture {
  protected:
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The icons of the test's engine make their objects on the test board.
+    DrawnObjectIconSite::Install(engine, [this] { return BoardSite(*board); });
+    // The booth of the test's engine is the test's.
+    VideoBoothOfGame::Install(engine, [this] { return booth; });
     BuildFullBoard(2, 2);
     VideoBooth::NameLayers(engine, kVisible, kHidden);
     for (const char* prefab : {kEgg, kStone}) {
@@ -77,12 +81,9 @@ class VideoBoothTest : public board_test::PlacementFixture {
     for (int i = 0; i < count; ++i) engine.Advance(dt);
   }
 
-  // The icons make their objects on the test board.
-  testing_support::OwnSlot<DrawnObjectIconSite> iconSite{[this] { return BoardSite(*board); }};
   platform::Camera* camera = nullptr;
   platform::GameObject* anchor = nullptr;
   VideoBooth* booth = nullptr;
-  testing_support::OwnSlot<VideoBoothOfGame> boothOfGame{[this] { return booth; }};  // the test's booth
 };
 
 TEST_F(VideoBoothTest, RendersAtMostTheTargetRateAndOncePerFrame) {
@@ -291,7 +292,7 @@ TEST_F(VideoBoothTest, AnImageMakesItsObjectOnceAndLetsGoOfThePooledTextureWhenS
 }
 
 TEST_F(VideoBoothTest, WithoutABoothAnImageMakesTheObjectButNoRequest) {
-  *boothOfGame = VideoBoothOfGame();  // no booth
+  VideoBoothOfGame::Reset(engine);  // no booth
   platform::GameObject* holder = engine.CreateGameObject("BoothImage");
   auto* image = holder->AddComponent<VideoBoothImage>();
   image->RenderTarget = holder->AddComponent<platform::RawImage>();

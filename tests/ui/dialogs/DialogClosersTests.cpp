@@ -1,6 +1,7 @@
 // The dialog bases' closers stepped frame by frame: the back key (ignored in the frame the closer
-// first runs in), the outside-tap closers of both generations against where the tap lands, and the
-// generic two-callback dialog that stands for screens not built yet.
+// first runs in), the outside-tap closers of both generations against where the tap lands, the
+// closers of a window the game opens itself, and the generic two-callback dialog that stands for
+// screens not built yet.
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,40 @@ TEST_F(DialogClosersTest, TheGenericDialogConfirmsOnceAndRunsItsCloseCallbackOnc
   TapFrame(nullptr);
   EXPECT_EQ(calls, std::vector<std::string>{"close"}) << "a tap outside";
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);
+}
+
+// A closer on a window the game opens itself (no dialog of the queue's on it) and given no hooks by
+// its maker reads the back key and the taps through the hooks of the queue in use.
+TEST_F(DialogClosersTest, AWindowTheGameOpensItselfClosesThroughTheHooksOfTheQueueInUse) {
+  enum class Closer { BackKey, EngineTap, ToolkitTap };
+  for (const Closer closer : {Closer::BackKey, Closer::EngineTap, Closer::ToolkitTap}) {
+    SCOPED_TRACE(static_cast<int>(closer));
+    platform::GameObject* window = engine.CreateGameObject("Window");
+    int closed = 0;
+    const auto count = [&closed] { ++closed; };
+    switch (closer) {
+      case Closer::BackKey:
+        window->AddComponent<CloseWithBackButton>()->HideCallback = count;
+        break;
+      case Closer::EngineTap:
+        window->AddComponent<Component_UGUI_CloseWithExternalTap>()->Event_ToCallWhenHideIsActivated = count;
+        break;
+      case Closer::ToolkitTap:
+        window->AddComponent<Component_NGUI_CloseWithExternalTap>()->Event_ToCallWhenHideIsActivated = count;
+        break;
+    }
+    Frame();  // the closer's first run
+    if (closer == Closer::BackKey) {
+      dialogs->PressBack();
+      Frame();
+    } else {
+      TapFrame(nullptr);
+      EXPECT_FALSE(window->activeSelf());
+    }
+    EXPECT_EQ(closed, 1);
+    engine.Destroy(window);
+    Frame();
+  }
 }
 
 }  // namespace

@@ -542,6 +542,48 @@ TEST_F(PopupQueueTest, EachQueueHandsItsOwnGameHooksToItsDialogsAndTellsThroughT
   EXPECT_FALSE(outside->GameHooks().BackButtonReleased());
 }
 
+// A dialog belongs to the queue that made it: it counts as on screen in that queue and its back-key
+// closer reads that queue's hooks, whichever queue is in use when it closes.
+TEST_F(PopupQueueTest, ADialogCountsInTheQueueThatMadeItAndClosesByThatQueuesBackKey) {
+  PopupQueue first;
+  PopupQueue second;
+  bool firstBack = false;
+  UIGameHooks firstHooks;
+  firstHooks.backButtonReleased = [&firstBack] { return firstBack; };
+  first.gameHooks = std::make_shared<const UIGameHooks>(std::move(firstHooks));
+  second.gameHooks = dialogs->GameHooks();  // the engine's escape key
+
+  PopupQueue* process = ContextSlot<PopupQueue>::Use(&first);
+  Show("DialogA", PopupAdditionMode::ENQUEUE);
+  Frame();
+  const platform::Handle<platform::Component> fromFirst(dynamic_cast<platform::Component*>(PopupManager::CurrentDialog()));
+  ASSERT_NE(fromFirst.Get(), nullptr);
+  EXPECT_TRUE(ModalDialogCounter::AreAnyPopupsShowing());
+  const auto showing = [&fromFirst] {
+    auto* dialog = dynamic_cast<IModalDialog*>(fromFirst.Get());
+    return dialog && dialog->IsShowing();
+  };
+
+  ContextSlot<PopupQueue>::Use(&second);
+  EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing()) << "the second queue counts no dialog of the first";
+  Frame();  // the closer's first run
+  dialogs->PressBack();
+  Frame();
+  EXPECT_TRUE(showing()) << "the back key of the queue in use is not the dialog's";
+  firstBack = true;
+  Frame();
+  firstBack = false;
+  EXPECT_FALSE(showing()) << "the back key of the queue that made it closes it";
+  EXPECT_EQ(ModalDialogCounter::Count(), 0u);
+
+  ContextSlot<PopupQueue>::Use(&first);
+  EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing()) << "closed while another queue was in use, it left its own count";
+  Frame();
+  EXPECT_EQ(PopupManager::CurrentDialog(), nullptr);
+  PopupManager::CloseAll();
+  ContextSlot<PopupQueue>::Use(process);
+}
+
 TEST_F(PopupQueueTest, ListenersHearEachDialogComeOnScreenWithItsModeAndGoAndEachTooltipShown) {
   RoadListener road;
   TooltipManager::ShowTooltip("Tip", {}, {}, RectTransformPresets::MiddleCenter);

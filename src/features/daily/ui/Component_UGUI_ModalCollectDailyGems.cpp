@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/ContextSlot.h"
-#include "features/daily/DailyPass.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
@@ -33,6 +32,10 @@ void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) 
 
 }  // namespace
 
+Component_UGUI_ModalCollectDailyGemsDefinition::Component_UGUI_ModalCollectDailyGemsDefinition(
+    DailyPassManager::Handle pass)
+    : ModalDialogDefinition(Component_UGUI_ModalCollectDailyGems::kTemplateName), Pass(std::move(pass)) {}
+
 void Component_UGUI_ModalCollectDailyGems::Start() {
   Component_UGUI_DrawnObjectIcon* icon = _giantGemIcon.Get();
   if (!icon) return;
@@ -46,7 +49,9 @@ void Component_UGUI_ModalCollectDailyGems::Start() {
 
 void Component_UGUI_ModalCollectDailyGems::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
-  SetInfo(DailyPass::Instance());
+  const auto* collect = dynamic_cast<const Component_UGUI_ModalCollectDailyGemsDefinition*>(definition.get());
+  const DailyPassManager* pass = collect ? DailyPassManager::Of(collect->Pass) : nullptr;
+  SetInfo(pass ? pass->Running() : nullptr);
   if (platform::GameObject* burst = _burstParticles.Get()) {
     if (burst->engine().HasTemplate(kBurstParticles)) (void)burst->engine().InstantiateTemplate(kBurstParticles, &burst->transform());
   }

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "features/daily/DailyPassManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -16,7 +18,14 @@ class Engine;
 namespace ashvale {
 
 class Component_UGUI_DrawnObjectIcon;
-class DailyPass;
+
+// The collect dialog's definition: the daily pass whose running pass it shows (none: nothing).
+class Component_UGUI_ModalCollectDailyGemsDefinition final : public ModalDialogDefinition {
+ public:
+  explicit Component_UGUI_ModalCollectDailyGemsDefinition(DailyPassManager::Handle pass);
+
+  DailyPassManager::Handle Pass;
+};
 
 // The daily gems' collect dialog: the days collected, missed and left, the gems a day, and whether to
 // come back tomorrow or the pass is complete. It shows after a purchase and on the HUD button, also

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
-#include "features/daily/DailyPass.h"
 #include "game/GameRoot.h"
 #include "game/shop/AnalyticsItems.h"
 #include "game/shop/Billing.h"
@@ -44,8 +43,10 @@ void Component_UGUI_ModalDailyPassConfirm::Start() {
 
 void Component_UGUI_ModalDailyPassConfirm::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
-  if (const auto* confirm = dynamic_cast<const Component_UGUI_ModalDailyPassConfimationDefinition*>(definition.get()))
+  if (const auto* confirm = dynamic_cast<const Component_UGUI_ModalDailyPassConfimationDefinition*>(definition.get())) {
+    m_pass = confirm->Pass;
     SetInfo(confirm->PackDefinition);
+  }
   Show();
 }
 
@@ -59,7 +60,8 @@ void Component_UGUI_ModalDailyPassConfirm::SetInfo(std::shared_ptr<const Premium
 }
 
 void Component_UGUI_ModalDailyPassConfirm::Event_OkayClicked() {
-  if (DailyPass::Instance() != nullptr) {
+  const DailyPassManager* pass = DailyPassManager::Of(m_pass);
+  if (pass != nullptr && pass->Running() != nullptr) {
     ErrorReporting::RecordException(kAlreadyExists,
                                     "Tried to show the DailyPass purchase popup when DailyPass already exists.");
     Hide();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
+#include "features/daily/DailyPassManager.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -16,15 +18,18 @@ namespace ashvale {
 class Component_UGUI_DrawnObjectIcon;
 class PremiumCurrencyPackDefinition;
 
-// The daily pass confirmation's definition: the subscription pack to buy.
+// The daily pass confirmation's definition: the subscription pack to buy and the daily pass it is
+// bought for (none: no pass runs).
 class Component_UGUI_ModalDailyPassConfimationDefinition final : public ModalDialogDefinition {
  public:
   static constexpr const char* kTemplateName = "ModalConfirmDailyPass_UGUI";
 
-  explicit Component_UGUI_ModalDailyPassConfimationDefinition(std::shared_ptr<const PremiumCurrencyPackDefinition> pack)
-      : ModalDialogDefinition(kTemplateName), PackDefinition(std::move(pack)) {}
+  Component_UGUI_ModalDailyPassConfimationDefinition(std::shared_ptr<const PremiumCurrencyPackDefinition> pack,
+                                                     DailyPassManager::Handle pass)
+      : ModalDialogDefinition(kTemplateName), PackDefinition(std::move(pack)), Pass(std::move(pass)) {}
 
   std::shared_ptr<const PremiumCurrencyPackDefinition> PackDefinition;
+  DailyPassManager::Handle Pass;
 };
 
 // Stands before the purchase of a daily gem pass: the gems a day and the days, then the store. It
@@ -51,6 +56,7 @@ class Component_UGUI_ModalDailyPassConfirm final : public UGUI_ModalDialog {
 
  private:
   std::shared_ptr<const PremiumCurrencyPackDefinition> m_premiumPackDef;
+  DailyPassManager::Handle m_pass;
   bool _requestPending = false;
 };
 

@@ -222,7 +222,7 @@ void InstallAnswers() {
     return CompetitionConfigOf(data->Config);
   };
   hooks.updateDenChestMemberScore = [](const std::string& owner, std::int32_t total) {
-    if (Points()) DenChestPointSystem::UpdateMemberScore(owner, total);
+    if (DenChestPointSystem* points = Points()) points->UpdateMemberScore(owner, total);
   };
   hooks.calculateClaimableChest = [](std::vector<Api::DenChestResults> results) {
     return DenChestEventManager::CalculateClaimableChest(std::move(results));

@@ -1,6 +1,7 @@
 #include "features/denchest/ui/DensViewChest.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "app/AVConsts.h"
@@ -396,7 +397,9 @@ void DensViewChest::ShowMemberRows() {
   platform::GameObject* list = _parentListContainer.Get();
   if (!list) return;
   ClearRows(*list);
-  std::map<std::string, std::int32_t> scores = DenChestPointSystem::GetCurrentMemberScores();
+  const DenChestPointSystem* points = QuorHandler::GetSystem<DenChestPointSystem>();
+  std::map<std::string, std::int32_t> scores;
+  if (points) scores = points->GetCurrentMemberScores();
   if (const std::optional<std::string> me = QVDenUtils::GetMyUserId()) {
     const auto& mine = QVDenUtils::GetServices().myChestScore;
     scores[*me] = static_cast<std::int32_t>(mine ? mine() : 0);
