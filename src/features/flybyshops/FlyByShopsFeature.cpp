@@ -1,7 +1,6 @@
 #include "features/flybyshops/FlyByShopsFeature.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <set>
@@ -296,11 +295,14 @@ class GameFlyByShops final : public IFlyByShopsManager {
       GameRoot* root = link.Get();
       return root ? static_cast<float>(root->RootObject().engine().clock().realtimeSinceStartup()) : 0.0f;
     };
-    s.ticks = [] {
-      return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                           std::chrono::steady_clock::now().time_since_epoch())
-                                           .count() /
-                                       100);
+    // The generators' time slices count the engine's clock, which moves between frames only: a
+    // generation runs through in the frame it starts, the same on every machine. On the steady clock
+    // a fixed-step run drew its offers over as many frames as the machine's speed gave it, so what
+    // was offered, where and when depended on the machine.
+    s.ticks = [link] {
+      GameRoot* root = link.Get();
+      const double seconds = root ? root->RootObject().engine().clock().realtimeSinceStartup() : 0.0;
+      return static_cast<std::int64_t>(seconds * 1e7);
     };
     s.campDragonPower = [played = m_played] { return DrawnObject::GetCampDragonPower(played.Context()); };
     s.board = [this]() -> IFlyBySetOfferBoard* { return &m_board; };
