@@ -40,6 +40,39 @@ function(ashvale_use_pch target kind)
   endif()
 endfunction()
 
+# ashvale_unity(<target> <sources...>)
+# With ASHVALE_UNITY the target's .cpp sources compile ASHVALE_UNITY_BATCH at a time as one unit each,
+# which emits the inline and template functions they share once per batch instead of once per
+# source. A batch is the sources at the same position / ASHVALE_UNITY_BATCH in the target's list, so
+# a source kept out (a line of cmake/unity-exclusions.txt: it compiles alone) leaves every other
+# batch as it was. scripts/unity-clashes lists the pairs of one batch that clash without an error.
+file(STRINGS "${PROJECT_SOURCE_DIR}/cmake/unity-exclusions.txt" _ashvale_unity_lines REGEX "^[^#]")
+set(ASHVALE_UNITY_EXCLUDED "")
+foreach(_line IN LISTS _ashvale_unity_lines)
+  string(REGEX MATCH "^[^ \t]+" _path "${_line}")
+  list(APPEND ASHVALE_UNITY_EXCLUDED "${_path}")
+endforeach()
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/cmake/unity-exclusions.txt")
+function(ashvale_unity target)
+  if(NOT ASHVALE_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
+    if(NOT path IN_LIST ASHVALE_UNITY_EXCLUDED)
+      math(EXPR batch "${index} / ${ASHVALE_UNITY_BATCH}")
+      set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${batch}")
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
 # ashvale_library_folders(<out> <folder>)
 # The folder and, recursively, those of its sub-folders without a CMakeLists.txt: they belong to the
 # library of the folder.
@@ -81,6 +114,7 @@ function(ashvale_library target)
   target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   ashvale_use_pch(${target} library)
+  ashvale_unity(${target} ${sources})
 endfunction()
 
 # ashvale_test_paths(<target> <NAME> <value> [<NAME> <value>...])
@@ -147,6 +181,7 @@ function(ashvale_tests name)
   target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS} $<$<CONFIG:Debug>:-O0>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   ashvale_use_pch(${target} test)
+  ashvale_unity(${target} ${sources})
   ashvale_test_paths(${target} ASHVALE_CONTENT_DIR "${ASHVALE_CONTENT_DIR}"
                      ASHVALE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/tests/fixtures" ${ARG_PATHS})
   # One label per suite: "tsan" marks the suites that also run under ThreadSanitizer.
