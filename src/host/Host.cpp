@@ -96,6 +96,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UISpace.h"
+#include "platform/nakama/NakamaSocket.h"
 #include "platform/web/WebTransfer.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "services/compliance/EngineComplianceListenerService.h"
@@ -166,7 +167,7 @@ std::string DescribeClockStart(double start, std::optional<double> lastRunEnd, c
 constexpr auto kTransferHold = std::chrono::seconds(5);
 
 // A fixed-step run waits before each frame for the network transfers handed over in the last few
-// seconds and for the work of the shared thread pool (a cloud save's compression): their answers
+// seconds (the game server socket's handshakes among them) and for the work of the shared thread pool (a cloud save's compression): their answers
 // then come after as many frames on a loaded machine as on an idle one, so a scripted or auto-played
 // run plays the same. A transfer that takes longer (a server that never answers) stops holding the
 // frames once it is that old, and no frame waits longer than that for the pool.
@@ -175,6 +176,7 @@ void HoldForTransfers() {
   const platform::ThreadPool& pool = platform::ThreadPool::Shared();
   const auto start = std::chrono::steady_clock::now();
   while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
+         platform::nakama::Socket::HasHandshakeBegunSince(std::chrono::steady_clock::now() - kTransferHold) ||
          (pool.Busy() && std::chrono::steady_clock::now() - start < kTransferHold))
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +41,7 @@ class CloudSaveGiftHost : public ::testing::Test {
   CloudSaveGiftHost() { std::filesystem::create_directories(m_data); }
   ~CloudSaveGiftHost() override { std::filesystem::remove_all(m_dir); }
 
-  ashvale::host::HostOptions Options(const host_test::ShippedServices& services, int frames) const {
+  ashvale::host::HostOptions Options(const host_test::ShippedServices& services, std::optional<int> frames) const {
     ashvale::host::HostOptions options;
     options.dt = 0.1;
     options.frames = frames;
@@ -114,7 +115,12 @@ TEST_F(CloudSaveGiftHost, ASigtermWhileTheGiftShowsQuitsCleanlyAndTheNextStartHa
   host_test::ShippedServices services(m_data);
   ASSERT_TRUE(services.Started()) << services.Output();
 
-  ashvale::host::HostOptions options = Options(services, 1200);
+  // The run lasts until the gift shows: the cloud's answers come on the wall clock while the fixed
+  // steps run as fast as they can, so a count of frames would end a slow machine's run too early. A
+  // run that never shows it is stopped after two minutes on the clock.
+  ashvale::host::HostOptions options = Options(services, std::nullopt);
+  const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  bool gaveUp = false;
   testing_support::LogCapture log;
   std::string giftHeader;
   std::optional<int> newGameGems;
@@ -129,7 +135,12 @@ TEST_F(CloudSaveGiftHost, ASigtermWhileTheGiftShowsQuitsCleanlyAndTheNextStartHa
     }
     if (!newGameGems && ashvale::Currencies::CheckCurrencyAmountContainsKey(ashvale::CurrencyID::Premium))
       newGameGems = static_cast<int>(ashvale::Currencies::GetNewGameAmount(ashvale::CurrencyID::Premium));
-    if (giftShownAt) return;
+    if (giftShownAt || gaveUp) return;
+    if (std::chrono::steady_clock::now() > giveUpAt) {
+      gaveUp = true;
+      std::raise(SIGTERM);
+      return;
+    }
     const ashvale::ModalGeneric1ButtonDefinition* shown = ShownOneButtonDialog();
     if (shown && shown->HeaderText == giftHeader) {
       // The gift is on screen: the player's system stops the program.

@@ -56,6 +56,7 @@ std::string QVCloudSaveLogging::NakamaErrorText(const NkError& error) {
 }
 
 void QVCloudSaveLogging::LogNakamaException(const std::string& message, const NkError& error) {
+  CloudLog().Warn(message + ": " + NakamaErrorText(error));
   if (!error.Reportable) return;
   ErrorReporting::RecordException(kExceptionName, message, ErrorKeys{{"nkstorage_err", NakamaErrorText(error)}});
 }

@@ -138,6 +138,18 @@ class LinkOver final : public Link {
 using PlainLink = LinkOver<beast::tcp_stream>;
 using TlsLink = LinkOver<beast::ssl_stream<beast::tcp_stream>>;
 
+// The handshakes under way in this process, and when the newest of them began.
+struct HandshakeTally {
+  std::mutex mutex;
+  int underWay = 0;
+  std::chrono::steady_clock::time_point newest{};
+};
+
+HandshakeTally& Handshakes() {
+  static HandshakeTally tally;
+  return tally;
+}
+
 }  // namespace
 
 struct Socket::Impl {
@@ -169,6 +181,23 @@ struct Socket::Impl {
   std::function<void(const ChannelMessage&)> onChannelMessage;
   std::atomic<bool> connected{false};
   std::atomic<bool> connecting{false};
+  // With a greeting server: the connection is open and its first message has not come yet.
+  std::atomic<bool> greetingDue{false};
+  std::atomic<bool> greetedOnConnect{false};
+  // Marks the handshake begun or ended, counted in the process's tally once either way.
+  void SetConnecting(bool now) { Count(connecting, now); }
+  void SetGreetingDue(bool now) { Count(greetingDue, now); }
+  void Count(std::atomic<bool>& flag, bool now) {
+    if (flag.exchange(now) == now) return;
+    HandshakeTally& tally = Handshakes();
+    const std::lock_guard lock(tally.mutex);
+    if (now) {
+      ++tally.underWay;
+      tally.newest = std::chrono::steady_clock::now();
+    } else {
+      --tally.underWay;
+    }
+  }
 
   // The socket's thread only.
   std::shared_ptr<Link> ws;
@@ -236,7 +265,7 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
   const auto fail = [this, stream, done](std::exception_ptr error) {
     if (ws == stream) {
       ws.reset();
-      connecting = false;
+      SetConnecting(false);
       connectDone.reset();
     }
     TaskCompletionSource<void>(done).TrySetException(std::move(error));
@@ -285,7 +314,9 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
                   stream->Ready(kMaxMessageBytes, timeouts.idle);
                   buffer = std::make_shared<beast::flat_buffer>();
                   connected = true;
-                  connecting = false;
+                  // Counted before the handshake stops counting: the tally never drops between.
+                  if (greetedOnConnect) SetGreetingDue(true);
+                  SetConnecting(false);
                   connectDone.reset();
                   Raise(onConnected);
                   Read(stream);
@@ -300,6 +331,11 @@ void Socket::Impl::Read(const std::shared_ptr<Link>& stream) {
   auto into = buffer;
   stream->Read(*into, [this, stream, into](beast::error_code error, std::size_t) {
     if (stream != ws) return;
+    // Dispatched (or ended) before the greeting stops counting, so its events are queued first.
+    const struct GreetingDone {
+      Impl* impl;
+      ~GreetingDone() { impl->SetGreetingDue(false); }
+    } greeted{this};
     if (error) {
       std::string reason = error.message();
       if (error == websocket::error::closed) reason = "closed (" + std::to_string(stream->Reason().code) + ")";
@@ -393,7 +429,8 @@ void Socket::Impl::Dispatch(const std::string& text) {
 
 void Socket::Impl::Ended(const std::string& reason) {
   const bool wasConnected = connected.exchange(false);
-  connecting = false;
+  SetConnecting(false);
+  SetGreetingDue(false);
   ws.reset();
   if (std::optional<TaskCompletionSource<void>> cutConnect = std::exchange(connectDone, std::nullopt))
     cutConnect->TrySetException(
@@ -407,7 +444,8 @@ void Socket::Impl::Ended(const std::string& reason) {
 
 void Socket::Impl::Abandon() {
   connected = false;
-  connecting = false;
+  SetConnecting(false);
+  SetGreetingDue(false);
   if (ws) {
     beast::error_code ignored;
     ws->Tcp().socket().close(ignored);
@@ -508,6 +546,9 @@ Socket::~Socket() {
     (void)new std::shared_ptr<Impl>(m_impl);  // kept alive for the detached thread
   } else {
     impl->thread.join();
+    // A handshake or greeting the stopped thread never saw end counts as ended.
+    impl->SetConnecting(false);
+    impl->SetGreetingDue(false);
   }
 }
 
@@ -544,6 +585,16 @@ bool Socket::IsConnecting() const {
   return m_impl->connecting;
 }
 
+void Socket::SetGreetedOnConnect(bool greeted) {
+  m_impl->greetedOnConnect = greeted;
+}
+
+bool Socket::HasHandshakeBegunSince(std::chrono::steady_clock::time_point since) {
+  HandshakeTally& tally = Handshakes();
+  const std::lock_guard lock(tally.mutex);
+  return tally.underWay > 0 && tally.newest >= since;
+}
+
 Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::chrono::milliseconds timeout,
                                 const std::string& langTag) {
   if (!m_impl->tlsProblem.empty())
@@ -559,7 +610,7 @@ Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::
                              "&status=" + std::string(appearOnline ? "true" : "false") +
                              "&token=" + UrlEncode(session.AuthToken);
   TaskCompletionSource<void> done;
-  if (!m_impl->connected) m_impl->connecting = true;
+  if (!m_impl->connected) m_impl->SetConnecting(true);
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, target, timeout] { impl->Connect(done, target, timeout); });
   return done.GetTask();
 }

@@ -95,6 +95,14 @@ class Socket {
   bool IsConnected() const;
   // Between ConnectAsync and the end of its handshake.
   bool IsConnecting() const;
+  // The server sends a message as soon as a connection opens: until it has come, the connection
+  // counts as still under way for HasHandshakeBegunSince. Set before connecting.
+  void SetGreetedOnConnect(bool greeted);
+  // Whether a handshake of any socket of this process (with a greeting server, until its first
+  // message), begun at `since` or later, is still under way: a fixed-step host holds its frames for
+  // it as for a web transfer, so the server's first word comes after as many frames on a loaded
+  // machine as on an idle one.
+  static bool HasHandshakeBegunSince(std::chrono::steady_clock::time_point since);
 
   Task<RpcResult> RpcAsync(const std::string& id, const std::string& payload = {});
   Task<void> PingAsync();

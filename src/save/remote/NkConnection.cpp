@@ -56,6 +56,8 @@ NkConnection::NkConnection(NkStorageSession& session)
       m_socket = std::make_unique<platform::nakama::Socket>(
           *session.NakamaClientInstance, platform::nakama::SocketEventThread::Socket,
           platform::nakama::SocketTlsSettings{}, session.RealtimeTimeouts);
+      // The storage server greets each connection with its status (the connect waits for it).
+      m_socket->SetGreetedOnConnect(true);
     } catch (const std::exception& error) {
       m_exceptionStamp = m_initStamp;
       m_exceptionMessage = NkStorageSession::SafeMsg(&error);
