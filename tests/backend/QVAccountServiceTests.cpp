@@ -510,7 +510,7 @@ TEST_F(QVAccountServiceTest, AGlobalLinkThatReturnsAnotherAccountTellsBothIds) {
   bool anyCallback = false;
   service->LinkGlobalAuthId("", "apple_sign_in", [&](const std::string&) { anyCallback = true; },
                             [&] { anyCallback = true; });
-  PumpUntilRequests(5);
+  PumpFrames(200);
   EXPECT_EQ(server.Record().Entries().size(), 4u);
   EXPECT_FALSE(anyCallback);
 }
@@ -561,7 +561,7 @@ TEST_F(QVAccountServiceTest, LogoutForgetsTheAccountAndReloadRegistersAnew) {
   PumpUntilRequests(1);
   ASSERT_FALSE(service->GetQVAccountToken().empty());
   service->Logout(false);
-  PumpUntilRequests(2);
+  PumpFrames(200);
   EXPECT_EQ(server.Record().Entries().size(), 1u);
   EXPECT_TRUE(service->GetQVAccountToken().empty());
   EXPECT_FALSE(store->HasKey(QVAccountServiceConsts::PersistencyKeyForLinkedLocalAuthIds));
