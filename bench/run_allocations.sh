@@ -2,12 +2,16 @@
 # The heap allocations of a run's resting frames, counted in the run itself: the game as scripts/run
 # plays it without the auto-play (every loopback service on, a fixed step of 0.1 s), started twice on
 # fresh data folders, for N and for 2N frames, with bench/support/AllocationCountPreload.cpp loaded;
-# the difference of the two counts over the N extra frames is what a resting frame allocates (all
-# threads, and the main thread alone). Goal: 0 on the main thread. With ASHVALE_ALLOCATION_SITES=1
-# both runs record the call stack of every main-thread allocation, and the stacks made more often in
-# the longer run are printed with the count of extra allocations each made (resolved by addr2line):
-# where the resting frames allocate. The services answer on their own schedule, so a short N can
-# count an answer in one run and not the other: 3000 frames keep the count steady.
+# the difference of the two counts over the N extra frames is what the frames of a resting run
+# allocate (all threads, and the main thread alone). Goal: 0 on the main thread in a resting frame.
+# The run still has timed work: the chalice timer credits a cycle every few minutes and sends its
+# earn event, which the analytics then upload. With ASHVALE_ALLOCATION_SITES=1 both runs record the
+# call stack of every main-thread allocation; the extra allocations are summed by the frame step
+# that made them (the function the engine's frame called on the way), which tells the timed work
+# from a step that allocates while it has nothing to do, and the stacks made more often in the
+# longer run are printed with their counts (resolved by addr2line). The services answer on their own
+# schedule, so a short N can count an answer in one run and not the other: 3000 frames keep the count
+# steady.
 #   bench/run_allocations.sh [TREE] [N] [extra ashvale arguments...]     (TREE: build/bench, N: 3000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,19 +69,32 @@ for which in main all; do
   short=$(read_count short "$which")
   long=$(read_count long "$which")
   awk -v s="$short" -v l="$long" -v n="$frames" -v w="$which" \
-    'BEGIN { printf "allocations per resting frame (%s thread%s): %.2f (%d over %d frames)\n", w, (w == "all" ? "s" : ""), (l - s) / n, l - s, n }'
+    'BEGIN { printf "allocations per frame of the resting run (%s thread%s): %.2f (%d over %d frames)\n", w, (w == "all" ? "s" : ""), (l - s) / n, l - s, n }'
 done
-echo "goal: 0 per resting frame on the main thread"
+echo "goal: 0 per resting frame on the main thread (ASHVALE_ALLOCATION_SITES=1 names the frame steps that allocated)"
 if [ -n "$sites" ]; then
   export LC_ALL=C
-  # Each distinct stack with how many allocations it made in each run; those made more often in the
-  # longer run by at least one in a hundred frames, the most first.
+  # Each distinct stack with how many allocations it made in each run, and those made more often in
+  # the longer run.
   for run in short long; do
     grep "^allocation " "$work/$run.log" | cut -d: -f2- | sort | uniq -c | awk '{ n = $1; $1 = ""; print n "\t" $0 }' |
       sort -t$'\t' -k2 >"$work/$run.sites"
   done
   join -t$'\t' -1 2 -2 2 -a 2 -e 0 -o 0,1.1,2.1 "$work/short.sites" "$work/long.sites" |
-    awk -F'\t' -v least=$((frames / 100)) '$3 - $2 >= least && $3 - $2 > 0 { print $3 - $2 "\t" $1 }' | sort -rn |
+    awk -F'\t' '$3 - $2 > 0 { print $3 - $2 "\t" $1 }' | sort -rn >"$work/extra.sites"
+  # Every extra allocation by the frame step that made it: the function the engine's frame (a tick
+  # phase, a routine, the quit) called on the way to it. A step that has nothing to do in a frame
+  # allocates nothing there, so what is listed is work the run did (a timer that fell due, a
+  # service's answer), not the resting frames around it.
+  while IFS=$'\t' read -r extra addresses; do
+    # shellcheck disable=SC2086
+    step=$(addr2line -f -C -i -e "$tree/src/host/ashvale" $addresses | paste - - | cut -f1 | sed -E 's/\(.*//; s/^.* //' |
+      awk '/^platform::Engine::/ { print previous; found = 1; exit } { previous = $0 } END { if (!found) print "(outside the frame)" }')
+    printf '%s\t%s\n' "$extra" "$step"
+  done <"$work/extra.sites" | awk -F'\t' '{ n[$2] += $1 } END { for (s in n) print n[s] "\t" s }' | sort -rn |
+    awk -F'\t' 'BEGIN { print "the extra allocations by the frame step that made them:" } { print "  " $1 "\t" $2 }'
+  # The stacks made more often in the longer run by at least one in a hundred frames, the most first.
+  awk -F'\t' -v least=$((frames / 100)) '$1 >= least' "$work/extra.sites" |
     while IFS=$'\t' read -r extra addresses; do
       echo "$extra more allocations at:"
       # shellcheck disable=SC2086
