@@ -167,18 +167,21 @@ std::string DescribeClockStart(double start, std::optional<double> lastRunEnd, c
 constexpr auto kTransferHold = std::chrono::seconds(5);
 
 // A fixed-step run waits before each frame for the network transfers handed over in the last few
-// seconds (the game server socket's handshakes among them) and for the work of the shared thread pool (a cloud save's compression): their answers
-// then come after as many frames on a loaded machine as on an idle one, so a scripted or auto-played
-// run plays the same. A transfer that takes longer (a server that never answers) stops holding the
-// frames once it is that old, and no frame waits longer than that for the pool.
+// seconds (the game server socket's handshakes among them), for the work of the shared thread pool
+// (a cloud save's compression) and for that of the event buffer's thread (an upload's answer
+// applied, the next upload asked for): their answers then come after as many frames on a loaded
+// machine as on an idle one, so a scripted or auto-played run plays the same. A transfer that takes
+// longer (a server that never answers) stops holding the frames once it is that old, and no frame
+// waits longer than that for the threads.
 void HoldForTransfers() {
   const platform::WebWorker& worker = platform::WebWorker::Get();
   const platform::ThreadPool& pool = platform::ThreadPool::Shared();
   const auto start = std::chrono::steady_clock::now();
   while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
          platform::nakama::Socket::HasHandshakeBegunSince(std::chrono::steady_clock::now() - kTransferHold) ||
-         (pool.Busy() && std::chrono::steady_clock::now() - start < kTransferHold))
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+         ((pool.Busy() || ashvale::GA::HasQueuedTasks()) &&
+          std::chrono::steady_clock::now() - start < kTransferHold))
+    worker.WaitForCount(std::chrono::microseconds(200));
 }
 
 // The attribution SDK's device id of an install: "<13 digits>-<19 digits>", the same every run of the

@@ -179,6 +179,8 @@ struct WebWorker::Impl {
   std::thread thread;
 
   mutable std::mutex mutex;
+  // Told each time the worker has counted what is still in flight (after transfers completed).
+  mutable std::condition_variable counted;
   std::vector<std::shared_ptr<WebTransfer>> pending;  // submitted, not yet added
   bool aborting = false;                              // some transfer asked to be aborted
   bool stopping = false;
@@ -370,6 +372,7 @@ void WebWorker::Impl::Run() {
       for (const auto& [easy, entry] : active)
         newestInFlight = std::max(newestInFlight, entry->transfer->submittedAt());
     }
+    counted.notify_all();
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 
@@ -440,6 +443,11 @@ void WebWorker::Abort(const std::shared_ptr<WebTransfer>& transfer) {
 std::size_t WebWorker::InFlightCount() const {
   std::lock_guard lock(m_impl->mutex);
   return m_impl->inFlight;
+}
+
+void WebWorker::WaitForCount(std::chrono::microseconds timeout) const {
+  std::unique_lock lock(m_impl->mutex);
+  m_impl->counted.wait_for(lock, timeout);
 }
 
 bool WebWorker::HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const {

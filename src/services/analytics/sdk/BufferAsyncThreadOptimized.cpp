@@ -309,6 +309,11 @@ void BufferAsyncThreadOptimized::ProcessBatch(std::vector<Task> batch, bool stop
   }
 }
 
+bool BufferAsyncThreadOptimized::HasQueuedTasks() const {
+  std::lock_guard queue(m_queueLock);
+  return !m_taskQueue.empty() || !m_priorityTaskQueue.empty() || m_batchesInWork > 0;
+}
+
 bool BufferAsyncThreadOptimized::HasPendingEvents() const {
   {
     std::lock_guard queue(m_queueLock);

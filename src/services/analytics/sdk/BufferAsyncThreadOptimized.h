@@ -69,6 +69,7 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   void KickQueue() override;
   void DestroyBuffer() override;
   bool HasPendingEvents() const override;
+  bool HasQueuedTasks() const override;
 
   // The kept events, oldest first (a copy).
   std::vector<Event> Events() const;

@@ -89,6 +89,7 @@ void GA::ProcessNewIDFA(const std::string& advertisingId) {
 }
 
 bool GA::HasPendingEvents() { return Instance() && Instance()->HasPendingEvents(); }
+bool GA::HasQueuedTasks() { return Instance() && Instance()->HasQueuedTasks(); }
 
 ThreadDispatcher* GA::GetThreadDispatcher() {
   GAnalytics* analytics = Instance();

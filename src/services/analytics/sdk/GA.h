@@ -34,6 +34,9 @@ class GA {
                                std::string vendorId);
   static void ProcessNewIDFA(const std::string& advertisingId);
   static bool HasPendingEvents();
+  // Whether the event buffer's thread has work queued or under way (an upload's answer applied,
+  // the next upload asked for).
+  static bool HasQueuedTasks();
   // None before Init.
   static ThreadDispatcher* GetThreadDispatcher();
   static GAConfig* Config();

@@ -317,6 +317,7 @@ void GAnalytics::SendAttribution(const Event& event) {
 }
 
 bool GAnalytics::HasPendingEvents() const { return m_buffer && m_buffer->HasPendingEvents(); }
+bool GAnalytics::HasQueuedTasks() const { return m_buffer && m_buffer->HasQueuedTasks(); }
 
 void GAnalytics::DestroyAnalyticsData() {
   if (m_analyticsDataDestroyed) return;

@@ -59,6 +59,7 @@ class GAnalytics {
                         const std::string& userId, const std::string& vendorId);
   void ProcessNewIDFA(const std::string& advertisingId);
   bool HasPendingEvents() const;
+  bool HasQueuedTasks() const;
   void DestroyAnalyticsData();
 
   EventHandlerList<>& OnSessionEnding() { return m_onSessionEnding; }

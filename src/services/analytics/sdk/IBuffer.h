@@ -23,6 +23,9 @@ class IBuffer {
   virtual void DestroyBuffer() = 0;
   // Whether events are kept, work is queued or an upload is asked for or under way.
   virtual bool HasPendingEvents() const = 0;
+  // Whether work handed to the buffer's own thread is queued or being applied (a buffer without a
+  // thread of its own has none).
+  virtual bool HasQueuedTasks() const { return false; }
 };
 
 // The common base of every buffer.
