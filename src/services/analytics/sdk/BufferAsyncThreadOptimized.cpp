@@ -315,10 +315,8 @@ bool BufferAsyncThreadOptimized::HasQueuedTasks() const {
 }
 
 bool BufferAsyncThreadOptimized::HasPendingEvents() const {
-  {
-    std::lock_guard queue(m_queueLock);
-    if (!m_taskQueue.empty() || m_batchesInWork > 0) return true;
-  }
+  // A queued upload answer (the priority queue) also leaves its event in the list until applied.
+  if (HasQueuedTasks()) return true;
   // Read after the queues: a batch applied meanwhile has put its events into the list or its send
   // request up.
   if (m_processSendEventTask || m_isInProgress) return true;
