@@ -572,7 +572,12 @@ void Game::Update() {
     if (!m_dataLoad) platform::EngineLog::LogError("Game: the game-data load could not start");
   }
   if (m_dataLoad && m_dataLoad->IsRunning()) {
-    m_dataLoad->Tick(dt);
+    {
+      // The saves the modules of this step ask for are written together at its end: one write of
+      // the save database instead of one each.
+      const QVSyncManager::WriteHold hold;
+      m_dataLoad->Tick(dt);
+    }
     if (const APromiseGameLoadModule* failed = m_dataLoad->FailedModule()) OnDataLoadStopped(*failed);
   }
   if (!m_gameDataLoaded) return;

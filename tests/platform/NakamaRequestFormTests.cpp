@@ -26,7 +26,7 @@ using platform::nakama::Client;
 using platform::nakama::FriendState;
 using platform::nakama::Session;
 
-constexpr const char* kServerKey = "QbTrWmXkPzHsDuGn";
+constexpr const char* kFormServerKey = "QbTrWmXkPzHsDuGn";
 // "Basic " + base64("QbTrWmXkPzHsDuGn:")
 constexpr const char* kBasic = "Basic UWJUcldtWGtQekhzRHVHbjo=";
 
@@ -106,7 +106,7 @@ class NakamaRequestFormTest : public ::testing::TestWithParam<FormCase> {
 
 TEST_P(NakamaRequestFormTest, TheRequestIsTheDocumentedOne) {
   const FormCase& c = GetParam();
-  const Client client(kServerKey, "http", "127.0.0.1", server.port());
+  const Client client(kFormServerKey, "http", "127.0.0.1", server.port());
   std::optional<Session> session = Session::Restore(token, refreshToken);
   ASSERT_TRUE(session.has_value());
   const platform::Task<void> call = c.call(client, *session);

@@ -154,7 +154,10 @@ platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<st
   // The snapshot shows the clears now; from here no load may fall back to an older file of them.
   for (const std::string& fileId : clears) ForgetBinaryFile(fileId);
 
-  bool flushed = co_await manager->Flush();
+  // Within a write hold (a step of the game-data load) the write waits for the hold's end, where the
+  // saves asked for meanwhile are written together; the save goes on there in the same frame (the
+  // flush always ends on the main thread).
+  bool flushed = co_await QVSyncManager::FlushOrJoinHold(*manager).ResumeOn(platform::Executor::AnyThread);
   if (!flushed) {
     ReportSaveFailure(kFlushFailed, ids);
     // A write batch that could not start leaves the transaction queued; one that failed puts the

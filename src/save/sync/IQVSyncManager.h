@@ -80,6 +80,10 @@ class IQVSyncManager {
   virtual bool ApplyActionToGameState(const std::shared_ptr<QVSyncAction>& transaction, FlushRequest flushRequest) = 0;
   // Completes once everything queued has been written; true on success.
   virtual platform::Task<bool> Flush() = 0;
+  // The same, with everything queued written as one transaction where the storage can: a step that
+  // a later step replaces or clears the same file of is not written. A manager that cannot flushes
+  // as Flush does.
+  virtual platform::Task<bool> FlushAsOne() { return Flush(); }
   virtual bool GameStateHasData(std::string_view fileId) const = 0;
   virtual bool SyncObjectHasData(std::string_view fileId, const QVSyncObject& object) const = 0;
 

@@ -189,7 +189,44 @@ platform::Task<bool> LegacyQVSyncManager::Flush() {
   return completion.GetTask();
 }
 
-void LegacyQVSyncManager::Flush(SyncType syncType, FlushRequest callback) {
+platform::Task<bool> LegacyQVSyncManager::FlushAsOne() {
+  platform::TaskCompletionSource<bool> completion;
+  Flush(
+      SyncType::Synchronous, [completion](bool result) mutable { completion.TrySetResult(result); }, true);
+  return completion.GetTask();
+}
+
+std::shared_ptr<QVSyncAction> LegacyQVSyncManager::MergeTransactions(
+    const std::vector<std::shared_ptr<QVSyncAction>>& transactions) {
+  std::vector<QVSyncAction::Step> steps;
+  for (const auto& transaction : transactions) {
+    if (!transaction) continue;
+    for (const QVSyncAction::Step& step : transaction->Payload()) {
+      if (step) steps.push_back(step);
+    }
+  }
+  // Each step touches one file. A replace or a clear sets the whole file, so what an earlier step
+  // wrote to it never reaches storage; a patch merges into what is there and is kept.
+  const auto setsWholeFile = [](const QVSyncAction::Step& step) {
+    const SyncCommandType type = step->ServerActionType();
+    return type == SyncCommandType::save || type == SyncCommandType::clear_file;
+  };
+  std::set<std::string, std::less<>> setLater;
+  std::vector<bool> keep(steps.size(), true);
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    const std::string& fileId = steps[i]->Patch().begin()->first;
+    if (setLater.contains(fileId)) keep[i] = false;
+    if (setsWholeFile(steps[i])) setLater.insert(fileId);
+  }
+  auto merged = std::make_shared<QVSyncAction>(SyncType::Synchronous);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (keep[i]) merged->Add(steps[i]);
+  }
+  merged->MarkAsConsumed();
+  return merged;
+}
+
+void LegacyQVSyncManager::Flush(SyncType syncType, FlushRequest callback, bool asOne) {
   if (syncType == SyncType::Asynchronous) {
     if (!callback) {
       EngineLog::LogError("[QVSyncManager] You must provide a non-null callback when requesting a server flush!");
@@ -212,7 +249,7 @@ void LegacyQVSyncManager::Flush(SyncType syncType, FlushRequest callback) {
     if (callback) callback(result);
   };
   const platform::RoutineHandle batch =
-      StartOnHost(WriteBatch(syncType, once),
+      StartOnHost(WriteBatch(syncType, once, asOne),
                   "[QVSyncManager] Game.Instance == null while trying to flush. Try SceneAttachment instead.");
   if (!*answered && !batch.IsRunning()) {
     EngineLog::LogError("[QVSyncManager] Failed to start a write batch.");
@@ -247,7 +284,7 @@ LegacyQVSyncManager::ReturnCode LegacyQVSyncManager::TakeAnswer(const CommandAns
   return _returnCode;
 }
 
-platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushRequest flushRequest) {
+platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushRequest flushRequest, bool asOne) {
   const auto answer = [&flushRequest](bool result) {
     if (flushRequest) flushRequest(result);
   };
@@ -266,8 +303,9 @@ platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushReques
     co_return;
   }
   // Everything queued so far goes into this batch, so no other batch can take the same transaction.
-  const std::vector<std::shared_ptr<QVSyncAction>> transactions(_pendingSnapshots.begin(), _pendingSnapshots.end());
+  std::vector<std::shared_ptr<QVSyncAction>> transactions(_pendingSnapshots.begin(), _pendingSnapshots.end());
   _pendingSnapshots.clear();
+  if (asOne && transactions.size() > 1 && WritesTransactionsAtomically()) transactions = {MergeTransactions(transactions)};
   const auto commands = GenerateServerActionListFromSnapshot(transactions);
   if (!commands || commands->empty()) {
     EngineLog::LogError(

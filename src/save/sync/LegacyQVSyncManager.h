@@ -88,13 +88,21 @@ class LegacyQVSyncManager : public IQVSyncManager {
   bool ApplyActionToGameState(SyncType syncType, QVSyncAction::Step step) override;
   bool ApplyActionToGameState(const std::shared_ptr<QVSyncAction>& transaction, FlushRequest flushRequest) override;
   platform::Task<bool> Flush() override;
+  platform::Task<bool> FlushAsOne() override;
   bool GameStateHasData(std::string_view fileId) const override;
   bool SyncObjectHasData(std::string_view fileId, const QVSyncObject& object) const override;
   void ClearAllData() override { _gameState.Clear(); }
 
   // Requests a write. Asynchronous: the update routine answers the callback at its next step (a null
   // callback is refused). Any other mode: a write batch starts now on the routine host.
-  void Flush(SyncType syncType, FlushRequest callback);
+  // With asOne, on storage that writes transactions atomically, the batch writes everything queued
+  // as one transaction (MergeTransactions).
+  void Flush(SyncType syncType, FlushRequest callback, bool asOne = false);
+
+  // The transactions as one: their steps in order, without a step whose file a later step replaces
+  // or clears (its write would be overwritten within the same transaction). Applied already, as the
+  // queued transactions are.
+  static std::shared_ptr<QVSyncAction> MergeTransactions(const std::vector<std::shared_ptr<QVSyncAction>>& transactions);
 
   ConnectionWarningEvent& OnConnectionWarningEvent() { return m_onConnectionWarningEvent; }
   ConnectionErrorEvent& OnConnectionErrorEvent() { return m_onConnectionErrorEvent; }
@@ -142,7 +150,7 @@ class LegacyQVSyncManager : public IQVSyncManager {
   struct CommandAnswer;
 
   platform::Routine UpdateRoutine();
-  platform::Routine WriteBatch(SyncType syncType, FlushRequest flushRequest);
+  platform::Routine WriteBatch(SyncType syncType, FlushRequest flushRequest, bool asOne = false);
   void RethrowConnectionError();
   void Shutdown();
   // Starts a routine on the routine host, or on the scene attachment when there is none.

@@ -1,6 +1,8 @@
 #include "save/sync/QVSyncManager.h"
 
+#include "core/QVTaskExtensions.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "save/sync/DbOnlyQVSyncManager.h"
 #include "save/sync/LegacyQVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
@@ -13,7 +15,52 @@ Logger& QVSyncManager::s_logger() {
 }
 
 QVSyncManager::QVSyncManager() = default;
-QVSyncManager::~QVSyncManager() = default;
+QVSyncManager::~QVSyncManager() {
+  // A flush still held is answered: nothing is left to write it.
+  if (m_heldFlush) m_heldFlush->TrySetResult(false);
+}
+
+QVSyncManager::WriteHold::WriteHold() : m_holder(Current()) { ++m_holder.m_holds; }
+
+QVSyncManager::WriteHold::~WriteHold() {
+  if (--m_holder.m_holds == 0) m_holder.FlushHeld();
+}
+
+QVSyncManager::WriteNow::WriteNow() : m_holder(Current()) { ++m_holder.m_unheld; }
+
+QVSyncManager::WriteNow::~WriteNow() { --m_holder.m_unheld; }
+
+platform::Task<bool> QVSyncManager::FlushOrJoinHold(IQVSyncManager& manager) {
+  QVSyncManager& holder = Current();
+  if (holder.m_holds == 0 || holder.m_unheld > 0 || holder.m_instance.get() != &manager) return manager.Flush();
+  if (!holder.m_heldFlush) holder.m_heldFlush.emplace();
+  return holder.m_heldFlush->GetTask();
+}
+
+namespace {
+
+platform::Task<void> Forward(platform::Task<bool> flush, platform::TaskCompletionSource<bool> waiting) {
+  bool written = false;
+  try {
+    written = co_await flush.ResumeOn(platform::Executor::AnyThread);
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogError(std::string("[QVSyncManager] The held flush failed: ") + error.what());
+  }
+  waiting.TrySetResult(written);
+}
+
+}  // namespace
+
+void QVSyncManager::FlushHeld() {
+  if (!m_heldFlush) return;
+  platform::TaskCompletionSource<bool> waiting = std::move(*m_heldFlush);
+  m_heldFlush.reset();
+  if (!m_instance) {
+    waiting.TrySetResult(false);
+    return;
+  }
+  QVTaskExtensions::DoNotAwait(Forward(m_instance->FlushAsOne(), std::move(waiting)));
+}
 
 IQVSyncManager* QVSyncManager::Instance() {
   IQVSyncManager* manager = Peek();
@@ -26,6 +73,7 @@ IQVSyncManager* QVSyncManager::CreateLegacyInstance(std::unique_ptr<LegacyQVSync
   if (!manager) return Peek();
   manager->SetEnabled(enabled, false);
   manager->Start(routineHost);
+  Current().FlushHeld();
   std::unique_ptr<IQVSyncManager>& held = Current().m_instance;
   held = std::move(manager);
   return held.get();
@@ -41,12 +89,14 @@ IQVSyncManager* QVSyncManager::CreateDbOnlyInstance(const std::string& databaseP
   auto manager = std::make_unique<DbOnlyQVSyncManager>(databasePath, databaseName);
   manager->SetEnabled(enabled, false);
   manager->Start();
+  Current().FlushHeld();
   std::unique_ptr<IQVSyncManager>& held = Current().m_instance;
   held = std::move(manager);
   return held.get();
 }
 
 void QVSyncManager::ResetInstance() {
+  Current().FlushHeld();
   Current().m_instance.reset();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ContextSlot.h"
+#include "platform/async/Task.h"
+#include "platform/async/TaskCompletionSource.h"
 #include "save/sync/IQVSyncManager.h"
 
 namespace platform {
@@ -47,9 +50,46 @@ class QVSyncManager {
   // Drops the manager (the save tool closes the database before it exits). The game never does.
   static void ResetInstance();
 
+  // While a hold is open, a flush asked for through FlushOrJoinHold waits for the end of the last
+  // open hold, where one flush writes everything queued meanwhile as one transaction (FlushAsOne).
+  // The saves still apply to the game state at once; only their write waits, so saves asked for
+  // together (one frame of the game-data load) cost the storage one write. Replacing or dropping
+  // the manager ends the wait first. Main thread only.
+  class WriteHold {
+   public:
+    WriteHold();
+    ~WriteHold();
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+
+   private:
+    QVSyncManager& m_holder;
+  };
+  // Within its scope flushes are not held, for a save whose caller waits for it (held, it would end
+  // a frame later); what the open holds kept waiting is written with it.
+  class WriteNow {
+   public:
+    WriteNow();
+    ~WriteNow();
+    WriteNow(const WriteNow&) = delete;
+    WriteNow& operator=(const WriteNow&) = delete;
+
+   private:
+    QVSyncManager& m_holder;
+  };
+  // The manager's Flush, or while a hold is open (and the manager is the instance) the one flush at
+  // its end.
+  static platform::Task<bool> FlushOrJoinHold(IQVSyncManager& manager);
+
  private:
   static Logger& s_logger();
+  // Starts the flush the open holds were waiting for, if any, and hands its answer to them.
+  void FlushHeld();
+
   std::unique_ptr<IQVSyncManager> m_instance;
+  int m_holds = 0;
+  int m_unheld = 0;  // open WriteNow scopes
+  std::optional<platform::TaskCompletionSource<bool>> m_heldFlush;
 };
 
 }  // namespace ashvale

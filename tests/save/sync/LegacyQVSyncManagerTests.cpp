@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "save/sync/LegacyQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
 #include "save/sync/SyncTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -310,6 +311,138 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"internal_error_while_reconnecting", false, 0, 14.0, 17.0,
                     Then({{15.0, "CNX_GIVEUP"}, {15.0, "SyncErrorEvent DB_CNX_FAILED"}})}),
     [](const ::testing::TestParamInfo<TimeoutCase>& p) { return std::string(p.param.name); });
+
+// Steps as "kind file", in order.
+std::vector<std::string> StepsOf(const QVSyncAction& transaction) {
+  std::vector<std::string> steps;
+  for (const QVSyncAction::Step& step : transaction.Payload())
+    steps.push_back(step->Name() + " " + step->Patch().begin()->first);
+  return steps;
+}
+
+std::shared_ptr<QVSyncAction> Applied(std::vector<QVSyncAction::Step> steps) {
+  auto transaction = std::make_shared<QVSyncAction>(SyncType::Asynchronous);
+  for (auto& step : steps) transaction->Add(std::move(step));
+  transaction->MarkAsConsumed();
+  return transaction;
+}
+
+QVSyncAction::Step Replace(const std::string& id) {
+  return std::make_shared<SyncAction_ReplaceFile>(id, QVSyncObject(R"({"0":1})"));
+}
+QVSyncAction::Step Patch(const std::string& id) {
+  return std::make_shared<SyncAction_PatchFile>(id, QVSyncObject(R"({"1":2})"));
+}
+QVSyncAction::Step Clear(const std::string& id) { return std::make_shared<SyncAction_ClearFile>(id); }
+
+struct MergeCase {
+  const char* name;
+  std::vector<std::vector<QVSyncAction::Step>> transactions;
+  std::vector<std::string> merged;
+};
+
+class MergeTransactionsTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTransactionsTest, KeepsTheStepsInOrderWithoutTheOnesALaterStepOverwrites) {
+  std::vector<std::shared_ptr<QVSyncAction>> transactions;
+  for (const auto& steps : GetParam().transactions) transactions.push_back(Applied(steps));
+  const std::shared_ptr<QVSyncAction> merged = LegacyQVSyncManager::MergeTransactions(transactions);
+  ASSERT_TRUE(merged->IsConsumed());
+  EXPECT_EQ(StepsOf(*merged), GetParam().merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeTransactionsTest,
+    ::testing::Values(
+        MergeCase{"a_later_replace_takes_the_file", {{Replace("_a")}, {Replace("_b")}, {Replace("_a")}},
+                  {"replace _b", "replace _a"}},
+        MergeCase{"a_patch_after_a_replace_is_kept", {{Replace("_a")}, {Patch("_a")}}, {"replace _a", "patch _a"}},
+        MergeCase{"a_replace_after_a_patch_takes_the_file", {{Patch("_a")}, {Replace("_a")}}, {"replace _a"}},
+        MergeCase{"a_clear_overwrites_and_is_overwritten",
+                  {{Replace("_a"), Clear("_old")}, {Clear("_a")}, {Replace("_old")}},
+                  {"clear_file _a", "replace _old"}},
+        MergeCase{"other_files_stay", {{Replace("_a"), Patch("_b")}, {Replace("_c")}},
+                  {"replace _a", "patch _b", "replace _c"}}),
+    [](const ::testing::TestParamInfo<MergeCase>& p) { return std::string(p.param.name); });
+
+// Within a hold the flushes wait; at its end one batch writes what they queued, as one transaction.
+TEST(QVSyncManagerWriteHoldTest, FlushesWithinAHoldAreWrittenTogetherAtItsEndAsOneTransaction) {
+  SyncFixture fixture;
+  FakeSyncManager& manager = fixture.CreateManager([](FakeSyncManager& m) { m.atomic = true; });
+  std::optional<platform::Task<bool>> first;
+  std::optional<platform::Task<bool>> second;
+  {
+    const QVSyncManager::WriteHold hold;
+    {
+      const QVSyncManager::WriteHold inner;
+      ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_playerData", R"({"8":1})"), nullptr));
+      first = QVSyncManager::FlushOrJoinHold(manager);
+    }
+    EXPECT_FALSE(first->IsCompleted()) << "an inner hold's end is not the end";
+    ASSERT_TRUE(manager.ApplyActionToGameState(TwoSteps(SyncType::Asynchronous, 0), nullptr));
+    ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_playerData", R"({"8":2})"), nullptr));
+    second = QVSyncManager::FlushOrJoinHold(manager);
+    EXPECT_EQ(manager.GetGameState("_playerData")->WriteToJson(), R"({"8":2})") << "the snapshot shows it at once";
+    EXPECT_TRUE(manager.executed.empty());
+  }
+  ASSERT_TRUE(first->IsCompleted() && second->IsCompleted());
+  EXPECT_TRUE(first->Result());
+  EXPECT_TRUE(second->Result());
+  ASSERT_EQ(manager.executed.size(), 3u) << "the first player file is overwritten within the batch";
+  EXPECT_EQ(manager.executed[0].data, (std::vector<QVKeyValuePair>{{"_file0", R"({"0":0})"}}));
+  EXPECT_EQ(manager.executed[2].data, (std::vector<QVKeyValuePair>{{"_playerData", R"({"8":2})"}}));
+  EXPECT_EQ(manager.begins, 1);
+  EXPECT_EQ(manager.commits, 1);
+
+  // Without a hold a flush writes at once, each transaction on its own.
+  ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_settings", R"({"1":1})"), nullptr));
+  platform::Task<bool> now = QVSyncManager::FlushOrJoinHold(manager);
+  ASSERT_TRUE(now.IsCompleted());
+  EXPECT_TRUE(now.Result());
+  EXPECT_EQ(manager.executed.size(), 4u);
+  EXPECT_EQ(manager.begins, 1);
+}
+
+// A manager replaced while a hold is open first writes what the hold kept waiting.
+TEST(QVSyncManagerWriteHoldTest, ReplacingTheManagerWritesWhatTheHoldKeptFirst) {
+  SyncFixture fixture;
+  std::vector<std::string> events;
+  FakeSyncManager& old = fixture.CreateManager([&](FakeSyncManager& m) {
+    m.onEvent = [&](const std::string& e) { events.push_back("old " + e); };
+  });
+  const QVSyncManager::WriteHold hold;
+  ASSERT_TRUE(old.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_playerData", R"({"8":1})"), nullptr));
+  platform::Task<bool> held = QVSyncManager::FlushOrJoinHold(old);
+  EXPECT_TRUE(events.empty());
+  FakeSyncManager& replacement = fixture.CreateManager();
+  EXPECT_EQ(events, std::vector<std::string>{"old execute save"});
+  ASSERT_TRUE(held.IsCompleted());
+  EXPECT_TRUE(held.Result());
+  // The hold now keeps the new manager's flushes waiting.
+  ASSERT_TRUE(replacement.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_settings", R"({"1":1})"), nullptr));
+  platform::Task<bool> next = QVSyncManager::FlushOrJoinHold(replacement);
+  EXPECT_FALSE(next.IsCompleted());
+}
+
+// A save whose caller waits for it is written at once within a hold, with what the hold kept waiting;
+// the held flush then finds nothing left and answers true.
+TEST(QVSyncManagerWriteHoldTest, AWriteNowWithinAHoldWritesAtOnceWithWhatWasHeld) {
+  SyncFixture fixture;
+  FakeSyncManager& manager = fixture.CreateManager();
+  const QVSyncManager::WriteHold hold;
+  ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_settings", R"({"1":1})"), nullptr));
+  platform::Task<bool> held = QVSyncManager::FlushOrJoinHold(manager);
+  std::optional<platform::Task<bool>> now;
+  {
+    const QVSyncManager::WriteNow writeNow;
+    ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "_playerData", R"({"8":1})"), nullptr));
+    now = QVSyncManager::FlushOrJoinHold(manager);
+  }
+  ASSERT_TRUE(now->IsCompleted());
+  EXPECT_TRUE(now->Result());
+  EXPECT_EQ(manager.executed.size(), 2u);
+  EXPECT_FALSE(held.IsCompleted()) << "answered at the hold's end";
+}
 
 }  // namespace
 }  // namespace ashvale

@@ -37,6 +37,10 @@ class FakeSyncManager : public LegacyQVSyncManager {
   ErrorStatus failure{"SAVE_FAILED", "failed to save files!"};
   bool startFails = false;
   bool reconnectConnectsAtOnce = false;
+  // Storage that writes each transaction of several commands as a whole; the brackets are counted.
+  bool atomic = false;
+  int begins = 0;
+  int commits = 0;
 
   std::vector<Executed> executed;
   std::deque<AnswerCallback> held;  // answers of Later and Never commands
@@ -85,6 +89,17 @@ class FakeSyncManager : public LegacyQVSyncManager {
     held.push_back(std::move(callback));
   }
   void OnSetEnabled(bool, bool) override {}
+  bool WritesTransactionsAtomically() const override { return atomic; }
+  bool BeginTransactionWrite() override {
+    ++begins;
+    Event("begin");
+    return true;
+  }
+  bool CommitTransactionWrite() override {
+    ++commits;
+    Event("commit");
+    return true;
+  }
 
  private:
   void Event(const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include "core/ErrorReporting.h"
 #include "net/Logger.h"
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/Routine.h"
 #include "services/analytics/sdk/EventFactory.h"
 #include "services/analytics/sdk/GAConfig.h"
@@ -136,6 +137,8 @@ bool BufferAsyncThreadOptimized::WriteToFile() {
   }
   bool ok = false;
   if (m_converter) {
+    // Appends after this go to the new file.
+    m_appendStream.close();
     const std::string temporary = m_filename + ".tmp";
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -144,7 +147,7 @@ bool BufferAsyncThreadOptimized::WriteToFile() {
       ok = static_cast<bool>(out);
     }
     std::error_code error;
-    if (ok) std::filesystem::rename(temporary, m_filename, error);
+    if (ok) platform::ReplaceFile(temporary, m_filename, error);
     if (!ok || error) {
       ok = false;
       std::filesystem::remove(temporary, error);
@@ -159,10 +162,18 @@ bool BufferAsyncThreadOptimized::WriteToFile() {
 bool BufferAsyncThreadOptimized::AppendLines(const std::string& path, const std::vector<std::string>& lines) {
   if (m_filename.empty()) return true;
   m_isWriteFileInProgress = true;
-  std::ofstream out(path, std::ios::binary | std::ios::app);
+  // The buffer file stays open from one append to the next (each is flushed, so a kill keeps it);
+  // the rarely written quarantine file is opened each time.
+  std::ofstream once;
+  const bool buffer = path == m_filename;
+  std::ofstream& out = buffer ? m_appendStream : once;
+  if (!out.is_open()) out.open(path, std::ios::binary | std::ios::app);
   for (const std::string& line : lines) out << line << '\n';
   out.flush();
   const bool ok = static_cast<bool>(out);
+  // A failed stream is opened again for the next append (after the rewrite the failure asks for).
+  if (!ok || !buffer) out.close();
+  if (!ok) out.clear();
   m_isWriteFileInProgress = false;
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -140,6 +141,9 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   std::thread m_taskQueueThread;
 
   std::mutex m_syncLock;  // serialises loading and writing the files
+  // The buffer file held open for appends between rewrites (under m_syncLock); a rewrite replaces
+  // the file, so it closes this first and the next append opens the new one.
+  std::ofstream m_appendStream;
   std::atomic<bool> m_queueRunning{true};
   std::atomic<bool> m_isInProgress{false};
   std::atomic<bool> m_isWriteFileInProgress{false};

@@ -10,6 +10,7 @@
 
 #include "core/LocalFile.h"
 #include "net/Logger.h"
+#include "platform/engine/FileReplace.h"
 #include "services/analytics/sdk/MD5Tool.h"
 #include "services/analytics/sdk/PathProvider.h"
 
@@ -105,7 +106,7 @@ void DictionaryFile::Load() {
   if (m_filePath.empty()) return;
   ReadOutcome outcome = ReadPair(m_filePath, m_fileSignaturePath);
   if (!outcome.valid) {
-    // A write killed between its two renames leaves the new data beside the old signature, with the
+    // A write killed between its two replaces leaves the new data beside the old signature, with the
     // new signature still in its temporary file.
     ReadOutcome interrupted = ReadPair(m_filePath, TmpOf(m_fileSignaturePath));
     if (interrupted.valid) outcome = std::move(interrupted);
@@ -155,8 +156,8 @@ void DictionaryFile::WriteLocked() {
     return;
   }
   // Both lines go to temporary files first (each flushed as it is written), then replace the old
-  // files by renaming: data first, then the signature. Load finds the signature of a write killed
-  // between the two renames in its temporary file.
+  // files: data first, then the signature. Load finds the signature of a write killed
+  // between the two replaces in its temporary file.
   auto writeOne = [&](const std::string& path, const std::string& line) -> bool {
     CodecResult<LocalFileWriter> writer = LocalFileWriter::Open(path);
     if (!writer.Ok()) {
@@ -178,14 +179,14 @@ void DictionaryFile::WriteLocked() {
     return;
   }
   std::error_code error;
-  std::filesystem::rename(dataTmp, m_filePath, error);
+  platform::ReplaceFile(dataTmp, m_filePath, error);
   if (error) {
     fatal(error.message());
     std::filesystem::remove(dataTmp, ignored);
     std::filesystem::remove(signatureTmp, ignored);
     return;
   }
-  std::filesystem::rename(signatureTmp, m_fileSignaturePath, error);
+  platform::ReplaceFile(signatureTmp, m_fileSignaturePath, error);
   // On failure the new signature stays in its temporary file, where Load looks for it.
   if (error) fatal(error.message());
 }

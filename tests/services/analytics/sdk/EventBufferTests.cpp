@@ -76,7 +76,8 @@ TEST_F(EventBufferTest, OfflineEventsStayInTheFileInOrderAndDrainOldestFirstOneA
   EXPECT_EQ(config.IsSDKOnline(), "1");
 }
 
-// An event tracked while a request hangs is in the file at once, behind the one in flight.
+// An event tracked while a request hangs is in the file at once, behind the one in flight; one tracked
+// after the file was rewritten without the accepted event goes into the rewritten file.
 TEST_F(EventBufferTest, AnEventTrackedWhileARequestIsInFlightIsWrittenAtOnce) {
   auto buffer = Make();
   buffer->Send(CustomEvent("in_flight"));
@@ -88,6 +89,10 @@ TEST_F(EventBufferTest, AnEventTrackedWhileARequestIsInFlightIsWrittenAtOnce) {
   sender.Accept();
   ASSERT_TRUE(Requests(2));
   EXPECT_EQ(NameOf(sender.sent[1]), "behind");
+  // The accepted event left the file by a rewrite; what is tracked after it is appended to the new file.
+  ASSERT_TRUE(FileHolds({"behind", "last"}));
+  buffer->Send(CustomEvent("after"));
+  EXPECT_TRUE(FileHolds({"behind", "last", "after"}));
 }
 
 // The wait before a retry doubles per failure in a row and stops at the cap.
