@@ -177,11 +177,24 @@ void HoldForTransfers() {
   const platform::WebWorker& worker = platform::WebWorker::Get();
   const platform::ThreadPool& pool = platform::ThreadPool::Shared();
   const auto start = std::chrono::steady_clock::now();
-  while (worker.HasTransferSubmittedSince(std::chrono::steady_clock::now() - kTransferHold) ||
-         platform::nakama::Socket::HasHandshakeBegunSince(std::chrono::steady_clock::now() - kTransferHold) ||
-         ((pool.Busy() || ashvale::GA::HasQueuedTasks()) &&
-          std::chrono::steady_clock::now() - start < kTransferHold))
-    worker.WaitForCount(std::chrono::microseconds(200));
+  // Each wait ends as soon as what it waits for does (a transfer's end, the pool's or the event
+  // buffer's thread running out of work), at most a fraction of a millisecond before looking again.
+  constexpr auto kLook = std::chrono::microseconds(200);
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (worker.HasTransferSubmittedSince(now - kTransferHold) ||
+        platform::nakama::Socket::HasHandshakeBegunSince(now - kTransferHold)) {
+      worker.WaitForCount(kLook);
+    } else if (now - start >= kTransferHold) {
+      return;
+    } else if (pool.Busy()) {
+      (void)pool.WaitUntilIdle(kLook);
+    } else if (ashvale::GA::HasQueuedTasks()) {
+      (void)ashvale::GA::WaitForQueuedTasks(kLook);
+    } else {
+      return;
+    }
+  }
 }
 
 // The attribution SDK's device id of an install: "<13 digits>-<19 digits>", the same every run of the

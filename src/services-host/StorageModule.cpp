@@ -35,7 +35,9 @@ constexpr std::int32_t kGetInfoQuery = 12000068;
 constexpr std::int32_t kNoSaves = 12000069;
 constexpr std::int32_t kNoDataRecordToOwn = 12000084;
 
+// In one transaction: a new database is made with one journal and one set of syncs, not three.
 constexpr const char* kSchema = R"(
+BEGIN;
 CREATE TABLE IF NOT EXISTS records(
   user_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, hash TEXT NOT NULL,
   public INTEGER NOT NULL, compressed INTEGER NOT NULL, app_version TEXT NOT NULL,
@@ -47,6 +49,7 @@ CREATE TABLE IF NOT EXISTS collections(
 CREATE TABLE IF NOT EXISTS owner_events(
   seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, owner TEXT NOT NULL,
   ts TEXT NOT NULL, set_count INTEGER NOT NULL);
+COMMIT;
 )";
 
 // A failed statement; the call answers the function's query error.

@@ -496,11 +496,13 @@ TEST(ThreadPoolBusy, FromQueuedUntilTheItemHasRun) {
   pool.Post([released] { released.wait(); });
   pool.Post([&ran] { ran = true; });
   EXPECT_TRUE(pool.Busy());
+  EXPECT_FALSE(pool.WaitUntilIdle(std::chrono::microseconds(200))) << "a wait while an item runs times out";
   release.set_value();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (pool.Busy() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  // The wait ends as the last item does, with its result in view.
+  EXPECT_TRUE(pool.WaitUntilIdle(std::chrono::seconds(60)));
   EXPECT_FALSE(pool.Busy());
   EXPECT_TRUE(ran);
+  EXPECT_TRUE(pool.WaitUntilIdle(std::chrono::microseconds(0))) << "an idle pool answers at once";
 }
 
 }  // namespace

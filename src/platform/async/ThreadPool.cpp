@@ -59,13 +59,18 @@ void ThreadPool::WorkerLoop() {
     // The item's captures go before it stops counting as running.
     work = nullptr;
     std::lock_guard lock(m_mutex);
-    --m_running;
+    if (--m_running == 0 && m_queue.empty()) m_idle.notify_all();
   }
 }
 
 bool ThreadPool::Busy() const {
   std::lock_guard lock(m_mutex);
   return m_running > 0 || !m_queue.empty();
+}
+
+bool ThreadPool::WaitUntilIdle(std::chrono::microseconds timeout) const {
+  std::unique_lock lock(m_mutex);
+  return m_idle.wait_for(lock, timeout, [this] { return m_running == 0 && m_queue.empty(); });
 }
 
 }  // namespace platform

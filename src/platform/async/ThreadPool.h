@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -27,12 +28,15 @@ class ThreadPool {
   std::size_t ThreadCount() const { return m_threads.size(); }
   // Whether a work item is queued or running.
   bool Busy() const;
+  // Waits until no work item is queued or running, at most the timeout; true once idle.
+  bool WaitUntilIdle(std::chrono::microseconds timeout) const;
 
  private:
   void WorkerLoop();
 
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
+  mutable std::condition_variable m_idle;  // told each time the last running item ends
   std::deque<std::function<void()>> m_queue;
   std::size_t m_running = 0;
   bool m_stopping = false;

@@ -239,17 +239,29 @@ void BufferAsyncThreadOptimized::ProcessTaskQueue() {
     m_batchesInWork += batch.empty() ? 0 : 1;
     queue.unlock();
     const bool any = !batch.empty();
-    ProcessBatch(std::move(batch), stopping);
+    FileWork files = ApplyBatch(std::move(batch), stopping);
+    // Applied to the list (and the next upload asked for): no longer pending, though the file is
+    // still to be written. A caller waiting for the applied batch goes on during the write.
     queue.lock();
     if (any) --m_batchesInWork;
+    m_batchApplied.notify_all();
+    queue.unlock();
+    WriteFiles(std::move(files));
+    queue.lock();
     if (stopping && m_taskQueue.empty() && m_priorityTaskQueue.empty()) return;
   }
 }
 
 void BufferAsyncThreadOptimized::ProcessBatch(std::vector<Task> batch, bool stopping) {
-  std::vector<std::string> appended;
-  std::vector<std::string> quarantined;
-  bool rewriteNow = false;
+  WriteFiles(ApplyBatch(std::move(batch), stopping));
+}
+
+BufferAsyncThreadOptimized::FileWork BufferAsyncThreadOptimized::ApplyBatch(std::vector<Task> batch, bool stopping) {
+  FileWork files;
+  files.stopping = stopping;
+  std::vector<std::string>& appended = files.appended;
+  std::vector<std::string>& quarantined = files.quarantined;
+  bool& rewriteNow = files.rewriteNow;
   for (Task& task : batch) {
     switch (task.type) {
       case BufferTaskType::Add: {
@@ -292,7 +304,13 @@ void BufferAsyncThreadOptimized::ProcessBatch(std::vector<Task> batch, bool stop
         break;
     }
   }
+  return files;
+}
 
+void BufferAsyncThreadOptimized::WriteFiles(FileWork files) {
+  const std::vector<std::string>& appended = files.appended;
+  const std::vector<std::string>& quarantined = files.quarantined;
+  const bool stopping = files.stopping;
   std::lock_guard sync(m_syncLock);
   if (!quarantined.empty()) {
     if (!AppendLines(QuarantinePath(), quarantined))
@@ -308,7 +326,7 @@ void BufferAsyncThreadOptimized::ProcessBatch(std::vector<Task> batch, bool stop
   const bool removalsDue =
       m_rewriteDue && (stopping || kept <= m_options.eagerRewriteEvents ||
                        std::chrono::steady_clock::now() - m_lastRewrite >= m_options.rewriteInterval);
-  if (rewriteNow || m_fileDirty || removalsDue) {
+  if (files.rewriteNow || m_fileDirty || removalsDue) {
     const bool ok = WriteToFile();
     m_fileDirty = !ok;
     if (ok) m_rewriteDue = false;
@@ -323,6 +341,12 @@ void BufferAsyncThreadOptimized::ProcessBatch(std::vector<Task> batch, bool stop
 bool BufferAsyncThreadOptimized::HasQueuedTasks() const {
   std::lock_guard queue(m_queueLock);
   return !m_taskQueue.empty() || !m_priorityTaskQueue.empty() || m_batchesInWork > 0;
+}
+
+bool BufferAsyncThreadOptimized::WaitForQueuedTasks(std::chrono::microseconds timeout) const {
+  std::unique_lock queue(m_queueLock);
+  return m_batchApplied.wait_for(
+      queue, timeout, [this] { return m_taskQueue.empty() && m_priorityTaskQueue.empty() && m_batchesInWork == 0; });
 }
 
 bool BufferAsyncThreadOptimized::HasPendingEvents() const {

@@ -71,6 +71,7 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   void DestroyBuffer() override;
   bool HasPendingEvents() const override;
   bool HasQueuedTasks() const override;
+  bool WaitForQueuedTasks(std::chrono::microseconds timeout) const override;
 
   // The kept events, oldest first (a copy).
   std::vector<Event> Events() const;
@@ -105,8 +106,18 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   void Enqueue(Task task, bool priority);
   void ProcessTaskQueue();
   void StopWorker();
+  // What a batch leaves the files to do: lines to append, events to quarantine, a rewrite asked for.
+  struct FileWork {
+    std::vector<std::string> appended;
+    std::vector<std::string> quarantined;
+    bool rewriteNow = false;
+    bool stopping = false;
+  };
   // Applies one batch of tasks and writes the file as they need (worker, or main when inline).
   void ProcessBatch(std::vector<Task> batch, bool stopping);
+  // The two halves: the list's changes and the send request, then the file writes.
+  FileWork ApplyBatch(std::vector<Task> batch, bool stopping);
+  void WriteFiles(FileWork files);
   // Under m_syncLock.
   bool WriteToFile();
   bool AppendLines(const std::string& path, const std::vector<std::string>& lines);
@@ -135,6 +146,7 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
 
   mutable std::mutex m_queueLock;
   std::condition_variable m_taskQueued;
+  mutable std::condition_variable m_batchApplied;  // told each time the worker has applied a batch
   std::deque<Task> m_taskQueue;
   std::deque<Task> m_priorityTaskQueue;
   int m_batchesInWork = 0;  // under m_queueLock

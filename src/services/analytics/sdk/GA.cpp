@@ -90,6 +90,9 @@ void GA::ProcessNewIDFA(const std::string& advertisingId) {
 
 bool GA::HasPendingEvents() { return Instance() && Instance()->HasPendingEvents(); }
 bool GA::HasQueuedTasks() { return Instance() && Instance()->HasQueuedTasks(); }
+bool GA::WaitForQueuedTasks(std::chrono::microseconds timeout) {
+  return !Instance() || Instance()->WaitForQueuedTasks(timeout);
+}
 
 ThreadDispatcher* GA::GetThreadDispatcher() {
   GAnalytics* analytics = Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,8 @@ class GA {
   // Whether the event buffer's thread has work queued or under way (an upload's answer applied,
   // the next upload asked for).
   static bool HasQueuedTasks();
+  // Waits until HasQueuedTasks is false, at most the timeout; true once it is.
+  static bool WaitForQueuedTasks(std::chrono::microseconds timeout);
   // None before Init.
   static ThreadDispatcher* GetThreadDispatcher();
   static GAConfig* Config();

@@ -318,6 +318,9 @@ void GAnalytics::SendAttribution(const Event& event) {
 
 bool GAnalytics::HasPendingEvents() const { return m_buffer && m_buffer->HasPendingEvents(); }
 bool GAnalytics::HasQueuedTasks() const { return m_buffer && m_buffer->HasQueuedTasks(); }
+bool GAnalytics::WaitForQueuedTasks(std::chrono::microseconds timeout) const {
+  return !m_buffer || m_buffer->WaitForQueuedTasks(timeout);
+}
 
 void GAnalytics::DestroyAnalyticsData() {
   if (m_analyticsDataDestroyed) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ class GAnalytics {
   void ProcessNewIDFA(const std::string& advertisingId);
   bool HasPendingEvents() const;
   bool HasQueuedTasks() const;
+  bool WaitForQueuedTasks(std::chrono::microseconds timeout) const;
   void DestroyAnalyticsData();
 
   EventHandlerList<>& OnSessionEnding() { return m_onSessionEnding; }

@@ -26,6 +26,11 @@ class IBuffer {
   // Whether work handed to the buffer's own thread is queued or being applied (a buffer without a
   // thread of its own has none).
   virtual bool HasQueuedTasks() const { return false; }
+  // Waits until HasQueuedTasks is false, at most the timeout; true once it is.
+  virtual bool WaitForQueuedTasks(std::chrono::microseconds timeout) const {
+    (void)timeout;
+    return !HasQueuedTasks();
+  }
 };
 
 // The common base of every buffer.

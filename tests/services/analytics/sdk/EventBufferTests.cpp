@@ -92,6 +92,9 @@ TEST_F(EventBufferTest, AnEventTrackedWhileARequestIsInFlightIsWrittenAtOnce) {
   // The accepted event left the file by a rewrite; what is tracked after it is appended to the new file.
   ASSERT_TRUE(FileHolds({"behind", "last"}));
   buffer->Send(CustomEvent("after"));
+  // A wait for the worker ends once the event is in the list (its file write may still be going on).
+  ASSERT_TRUE(buffer->WaitForQueuedTasks(std::chrono::seconds(60)));
+  EXPECT_EQ(NamesOf(buffer->Events()), (Names{"behind", "last", "after"}));
   EXPECT_TRUE(FileHolds({"behind", "last", "after"}));
 }
 
