@@ -32,24 +32,33 @@ class FileReplaceTest : public ::testing::Test {
   const std::filesystem::path m_replacement = m_dir / "buffer.tmp";
 };
 
-TEST_F(FileReplaceTest, TheTargetTakesTheNewContentsAndNoOtherFileIsLeft) {
-  for (const bool targetExists : {true, false}) {
-    SCOPED_TRACE(targetExists ? "over an existing file" : "without a target");
-    std::filesystem::remove(m_target);
-    if (targetExists) Write(m_target, "old");
-    Write(m_replacement, "new");
-    std::error_code error;
-    ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
-    EXPECT_FALSE(error);
-    EXPECT_EQ(Read(m_target), "new");
-    EXPECT_FALSE(std::filesystem::exists(m_replacement));
-  }
+TEST_F(FileReplaceTest, TheTargetTakesTheNewContentsAndTheOldStayForTheNextWrite) {
+  std::error_code error;
+  // The first write: no target yet, the replacement is renamed.
+  ASSERT_TRUE(platform::WriteWhole(m_replacement, "first contents", error)) << error.message();
+  ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
+  EXPECT_EQ(Read(m_target), "first contents");
+  EXPECT_FALSE(std::filesystem::exists(m_replacement));
+  // Over an existing target the names are swapped: the old contents wait at the replacement's name.
+  ASSERT_TRUE(platform::WriteWhole(m_replacement, "second, a longer text", error)) << error.message();
+  ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
+  EXPECT_EQ(Read(m_target), "second, a longer text");
+  EXPECT_EQ(Read(m_replacement), "first contents");
+  // A shorter write over the kept file holds only its own contents.
+  ASSERT_TRUE(platform::WriteWhole(m_replacement, "third", error)) << error.message();
+  EXPECT_EQ(Read(m_replacement), "third");
+  ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
+  EXPECT_EQ(Read(m_target), "third");
+  EXPECT_EQ(Read(m_replacement), "second, a longer text");
+  EXPECT_FALSE(error);
 }
 
-TEST_F(FileReplaceTest, AMissingReplacementFailsAndLeavesTheTargetAsItWas) {
+TEST_F(FileReplaceTest, AMissingReplacementOrFolderFailsAndLeavesTheTargetAsItWas) {
   Write(m_target, "old");
   std::error_code error;
   EXPECT_FALSE(platform::ReplaceFile(m_replacement, m_target, error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(platform::WriteWhole(m_dir / "no-folder" / "file", "text", error));
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
   EXPECT_EQ(Read(m_target), "old");
 }

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
 
-// Puts `replacement` in the place of `target` in one step, as a rename over it does: at every
-// moment `target` names either its old contents or the new ones. Where the target exists the two
-// names are swapped and the old file, now at `replacement`, is removed. A rename over an existing
-// file makes ext4 start writing the new file's data back on the calling thread (its guard for files
-// replaced without a sync), a disk request on every replace; the swap leaves that write-back to the
-// kernel's own flusher. Without a target, or on a file system that cannot swap, it is a rename.
-// False with `error` set when the file could not be replaced; `replacement` is then left as it was.
+// Replacing a file that is rewritten whole again and again (without syncs), at the least cost to the
+// writing thread on ext4:
+// - WriteWhole gives a file the contents, reusing the file when it is there: overwritten from its
+//   start and cut to length. Emptied by truncation instead, ext4 would start the file's write-back
+//   on the writer's thread when it is closed; created anew after a remove, it searches past the
+//   inode just freed.
+// - ReplaceFile then puts it in the place of the target in one step: at every moment the target
+//   names either its old contents or the new ones. Where the target exists the two names are
+//   swapped (a rename over it would also start the write-back on this thread), so the old contents
+//   stay at the replacement's name for the next WriteWhole. Without a target, or on a file system
+//   that cannot swap, it is a rename.
+// Each is false with `error` set when it failed; the target is then as it was.
+bool WriteWhole(const std::filesystem::path& path, std::string_view contents, std::error_code& error);
 bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target,
                  std::error_code& error);
 

@@ -129,30 +129,26 @@ void BufferAsyncThreadOptimized::LoadFromFile(const BufferLoadHooks& hooks) {
 bool BufferAsyncThreadOptimized::WriteToFile() {
   if (m_filename.empty()) return true;
   m_isWriteFileInProgress = true;
-  std::vector<std::string> lines;
+  std::string text;
   {
     std::lock_guard list(m_listLock);
-    lines.reserve(m_buffer.size());
-    for (const Entry& entry : m_buffer) lines.push_back(entry.line);
+    std::size_t size = 0;
+    for (const Entry& entry : m_buffer) size += entry.line.size() + 1;
+    text.reserve(size);
+    for (const Entry& entry : m_buffer) {
+      text += entry.line;
+      text += '\n';
+    }
   }
   bool ok = false;
   if (m_converter) {
     // Appends after this go to the new file.
     m_appendStream.close();
+    // The temporary file keeps the previous contents after the replace, and the next rewrite reuses it.
     const std::string temporary = m_filename + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      for (const std::string& line : lines) out << line << '\n';
-      out.flush();
-      ok = static_cast<bool>(out);
-    }
     std::error_code error;
-    if (ok) platform::ReplaceFile(temporary, m_filename, error);
-    if (!ok || error) {
-      ok = false;
-      std::filesystem::remove(temporary, error);
-      PostReport(true, "The buffer file " + m_filename + " could not be written; the events stay in memory");
-    }
+    ok = platform::WriteWhole(temporary, text, error) && platform::ReplaceFile(temporary, m_filename, error);
+    if (!ok) PostReport(true, "The buffer file " + m_filename + " could not be written; the events stay in memory");
   }
   m_lastRewrite = std::chrono::steady_clock::now();
   m_isWriteFileInProgress = false;

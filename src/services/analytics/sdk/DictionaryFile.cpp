@@ -155,40 +155,21 @@ void DictionaryFile::WriteLocked() {
     fatal(!dataLine.Ok() ? dataLine.Error().message : signatureLine.Error().message);
     return;
   }
-  // Both lines go to temporary files first (each flushed as it is written), then replace the old
-  // files: data first, then the signature. Load finds the signature of a write killed
-  // between the two replaces in its temporary file.
-  auto writeOne = [&](const std::string& path, const std::string& line) -> bool {
-    CodecResult<LocalFileWriter> writer = LocalFileWriter::Open(path);
-    if (!writer.Ok()) {
-      fatal(writer.Error().message);
-      return false;
-    }
-    CodecStatus written = writer.Value().WriteLine(line);
-    writer.Value().Close();
-    if (!written.Ok()) {
-      fatal(written.Error().message);
-      return false;
-    }
-    return true;
-  };
-  std::error_code ignored;
-  if (!writeOne(dataTmp, dataLine.Value()) || !writeOne(signatureTmp, signatureLine.Value())) {
-    std::filesystem::remove(dataTmp, ignored);
-    std::filesystem::remove(signatureTmp, ignored);
-    return;
-  }
+  // Both lines go to temporary files first, then replace the old files: data first, then the
+  // signature. Load finds the signature of a write killed between the two replaces in its temporary
+  // file. The temporary files keep the previous contents after the replace, for the next write.
   std::error_code error;
-  platform::ReplaceFile(dataTmp, m_filePath, error);
-  if (error) {
+  if (!platform::WriteWhole(dataTmp, dataLine.Value() + "\n", error) ||
+      !platform::WriteWhole(signatureTmp, signatureLine.Value() + "\n", error)) {
     fatal(error.message());
-    std::filesystem::remove(dataTmp, ignored);
-    std::filesystem::remove(signatureTmp, ignored);
     return;
   }
-  platform::ReplaceFile(signatureTmp, m_fileSignaturePath, error);
+  if (!platform::ReplaceFile(dataTmp, m_filePath, error)) {
+    fatal(error.message());
+    return;
+  }
   // On failure the new signature stays in its temporary file, where Load looks for it.
-  if (error) fatal(error.message());
+  if (!platform::ReplaceFile(signatureTmp, m_fileSignaturePath, error)) fatal(error.message());
 }
 
 bool DictionaryFile::HasKey(const std::string& key) const {

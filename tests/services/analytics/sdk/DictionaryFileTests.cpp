@@ -179,8 +179,11 @@ TEST_F(DictionaryFileTest, AKillAtAnyPointOfAWriteLeavesTheOldStoreOrTheNew) {
       {"writing the data line", &oldData, &oldSignature, &partial, nullptr, "old"},
       {"writing the signature line", &oldData, &oldSignature, &newData, &partial, "old"},
       {"both temporary files written", &oldData, &oldSignature, &newData, &newSignature, "old"},
-      {"data renamed", &newData, &oldSignature, nullptr, &newSignature, "new"},
-      {"both renamed", &newData, &newSignature, nullptr, nullptr, "new"},
+      {"data renamed (the first write)", &newData, &oldSignature, nullptr, &newSignature, "new"},
+      {"both renamed (the first write)", &newData, &newSignature, nullptr, nullptr, "new"},
+      {"data swapped with the old file", &newData, &oldSignature, &oldData, &newSignature, "new"},
+      {"both swapped", &newData, &newSignature, &oldData, &oldSignature, "new"},
+      {"the next write half over the kept old file", &newData, &newSignature, &partial, &oldSignature, "new"},
   };
   for (const State& s : states) {
     SCOPED_TRACE(s.name);
