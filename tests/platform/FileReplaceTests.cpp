@@ -2,21 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "platform/engine/FileReplace.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -37,19 +30,19 @@ TEST_F(FileReplaceTest, TheTargetTakesTheNewContentsAndTheOldStayForTheNextWrite
   // The first write: no target yet, the replacement is renamed.
   ASSERT_TRUE(platform::WriteWhole(m_replacement, "first contents", error)) << error.message();
   ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
-  EXPECT_EQ(Read(m_target), "first contents");
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "first contents");
   EXPECT_FALSE(std::filesystem::exists(m_replacement));
   // Over an existing target the names are swapped: the old contents wait at the replacement's name.
   ASSERT_TRUE(platform::WriteWhole(m_replacement, "second, a longer text", error)) << error.message();
   ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
-  EXPECT_EQ(Read(m_target), "second, a longer text");
-  EXPECT_EQ(Read(m_replacement), "first contents");
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "second, a longer text");
+  EXPECT_EQ(testing_support::ReadFileText(m_replacement), "first contents");
   // A shorter write over the kept file holds only its own contents.
   ASSERT_TRUE(platform::WriteWhole(m_replacement, "third", error)) << error.message();
-  EXPECT_EQ(Read(m_replacement), "third");
+  EXPECT_EQ(testing_support::ReadFileText(m_replacement), "third");
   ASSERT_TRUE(platform::ReplaceFile(m_replacement, m_target, error)) << error.message();
-  EXPECT_EQ(Read(m_target), "third");
-  EXPECT_EQ(Read(m_replacement), "second, a longer text");
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "third");
+  EXPECT_EQ(testing_support::ReadFileText(m_replacement), "second, a longer text");
   EXPECT_FALSE(error);
 }
 
@@ -60,7 +53,7 @@ TEST_F(FileReplaceTest, AMissingReplacementOrFolderFailsAndLeavesTheTargetAsItWa
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(platform::WriteWhole(m_dir / "no-folder" / "file", "text", error));
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
-  EXPECT_EQ(Read(m_target), "old");
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "old");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "save/sync/QVSyncManager.h"
 
-#include "core/QVTaskExtensions.h"
 #include "net/Logger.h"
-#include "platform/engine/EngineLog.h"
 #include "save/sync/DbOnlyQVSyncManager.h"
 #include "save/sync/LegacyQVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
@@ -37,20 +35,6 @@ platform::Task<bool> QVSyncManager::FlushOrJoinHold(IQVSyncManager& manager) {
   return holder.m_heldFlush->GetTask();
 }
 
-namespace {
-
-platform::Task<void> Forward(platform::Task<bool> flush, platform::TaskCompletionSource<bool> waiting) {
-  bool written = false;
-  try {
-    written = co_await flush.ResumeOn(platform::Executor::AnyThread);
-  } catch (const std::exception& error) {
-    platform::EngineLog::LogError(std::string("[QVSyncManager] The held flush failed: ") + error.what());
-  }
-  waiting.TrySetResult(written);
-}
-
-}  // namespace
-
 void QVSyncManager::FlushHeld() {
   if (!m_heldFlush) return;
   platform::TaskCompletionSource<bool> waiting = std::move(*m_heldFlush);
@@ -59,7 +43,10 @@ void QVSyncManager::FlushHeld() {
     waiting.TrySetResult(false);
     return;
   }
-  QVTaskExtensions::DoNotAwait(Forward(m_instance->FlushAsOne(), std::move(waiting)));
+  // The waiting saves go on where the flush ends (on the main thread), in the same frame.
+  (void)m_instance->FlushAsOne().ContinueWith([waiting](const platform::Task<bool>& flush) mutable {
+    waiting.TrySetResult(flush.IsCompletedSuccessfully() && flush.Result());
+  });
 }
 
 IQVSyncManager* QVSyncManager::Instance() {

@@ -155,21 +155,19 @@ bool BufferAsyncThreadOptimized::WriteToFile() {
   return ok;
 }
 
-bool BufferAsyncThreadOptimized::AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+bool BufferAsyncThreadOptimized::AppendLines(std::ofstream& out, const std::string& path,
+                                             const std::vector<std::string>& lines) {
   if (m_filename.empty()) return true;
   m_isWriteFileInProgress = true;
-  // The buffer file stays open from one append to the next (each is flushed, so a kill keeps it);
-  // the rarely written quarantine file is opened each time.
-  std::ofstream once;
-  const bool buffer = path == m_filename;
-  std::ofstream& out = buffer ? m_appendStream : once;
   if (!out.is_open()) out.open(path, std::ios::binary | std::ios::app);
   for (const std::string& line : lines) out << line << '\n';
   out.flush();
   const bool ok = static_cast<bool>(out);
-  // A failed stream is opened again for the next append (after the rewrite the failure asks for).
-  if (!ok || !buffer) out.close();
-  if (!ok) out.clear();
+  // A failed stream is opened again by the next append (after the rewrite the failure asks for).
+  if (!ok) {
+    out.close();
+    out.clear();
+  }
   m_isWriteFileInProgress = false;
   return ok;
 }
@@ -309,7 +307,8 @@ void BufferAsyncThreadOptimized::WriteFiles(FileWork files) {
   const bool stopping = files.stopping;
   std::lock_guard sync(m_syncLock);
   if (!quarantined.empty()) {
-    if (!AppendLines(QuarantinePath(), quarantined))
+    std::ofstream quarantine;
+    if (!AppendLines(quarantine, QuarantinePath(), quarantined))
       PostReport(true, "The analytics quarantine file " + QuarantinePath() + " could not be written");
     PostReport(true, "An analytics event was refused " + std::to_string(m_options.maxRefusals) +
                          " times and moved to the quarantine file");
@@ -327,7 +326,8 @@ void BufferAsyncThreadOptimized::WriteFiles(FileWork files) {
     m_fileDirty = !ok;
     if (ok) m_rewriteDue = false;
   } else if (!appended.empty() && m_converter) {
-    if (!AppendLines(m_filename, appended)) {
+    // The buffer file stays open from one append to the next (each is flushed, so a kill keeps it).
+    if (!AppendLines(m_appendStream, m_filename, appended)) {
       m_fileDirty = true;
       PostReport(true, "The buffer file " + m_filename + " could not be appended to; it is rewritten next");
     }

@@ -120,7 +120,8 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   void WriteFiles(FileWork files);
   // Under m_syncLock.
   bool WriteToFile();
-  bool AppendLines(const std::string& path, const std::vector<std::string>& lines);
+  // Appends the lines to the file at path through out, opening it first when it is not open.
+  bool AppendLines(std::ofstream& out, const std::string& path, const std::vector<std::string>& lines);
 
   // Main thread.
   static platform::Routine ProcessSendTasksInQueue(std::weak_ptr<bool> alive, BufferAsyncThreadOptimized* self);
