@@ -210,7 +210,10 @@ const Row kRows[] = {
     {"camp_first_camp_connection.touch", kHome},
     {"camp_first_dragon_mission.touch", kHome},
     {"camp_daily_streak.touch", kHome},
-    {"camp_daily_streak_next_day.touch", "--level Level_Home --away 1d", {{"camp_daily_streak.touch", kHome}}},
+    // The day after the first collect, on device clocks a day apart at noon (UTC): a first start near
+    // midnight would end on the next day, and a day away from there is two calendar days.
+    {"camp_daily_streak_next_day.touch", "--level Level_Home --utc-start 1798891200",
+     {{"camp_daily_streak.touch", "--level Level_Home --utc-start 1798804800"}}},
     {"camp_dens_unlock.touch", kHome},
     {"camp_den_chest.touch", kHome},
     {"camp_treasure_tower_unlock.touch", kHome},
