@@ -1,6 +1,7 @@
-// The whole game-data load over the built-in content as the game runs it: the host's start-up scenes
-// make the game root and boot the services, and the load is timed from its start to the end of the
-// frame in which the game reports its data loaded (frames as a counter). "cpu_ms" is the process's
+// The whole game-data load over the built-in content as a player's run has it: the host starts as
+// scripts/run starts it (its own start-up, the loopback services beside it, a fixed step), its
+// start-up scenes make the game root and boot the services, and the load is timed from its start
+// to the end of the frame in which the game reports its data loaded (frames as a counter). "cpu_ms" is the process's
 // CPU time in that span and "wall_ms" the span on the clock; "syncs" counts the span's durable-write
 // syncs (the new player's first save, its last good copy and the preferences the load stores at
 // once) and "sync_ms" is the CPU time spent inside them, most of it the kernel's, which depends on
@@ -41,7 +42,6 @@
 
 #include "BenchRatio.h"
 #include "HostBench.h"
-#include "HostBoot.h"
 #include "SyncMeter.h"
 #include "assets/AssetBundle.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -49,11 +49,14 @@
 #include "core/LoadedXmlData.h"
 #include "core/XmlDataItem.h"
 #include "game/Game.h"
+#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "game/GameDataLoad.h"
 #include "game/GameLoader.h"
+#include "host/Host.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Preferences.h"
 
 namespace {
 
@@ -115,11 +118,11 @@ struct LoadMeasure {
   long faults = 0;
 };
 
-// The host boots in a folder of its own and the game data loads once, timed from the load's start
-// to the end of the frame in which the game reports its data loaded. The game root's hooks (rewards,
-// dragon house, save) are in place when its boot starts the load: the watch-to-earn and
-// renewable-currency sheets and the dragon homes are read only through them. The span holds the
-// frames' other work, as the game's own load does.
+// The host runs as scripts/run runs it (the program's own start-up: the install's device id, the
+// partner and attribution SDKs, the live events; a fixed step, the loopback services beside it) in a
+// folder of its own whose player accepted the terms on an earlier start, and the game data loads
+// once, timed from the load's start to the end of the frame in which the game reports its data
+// loaded; the game then quits. The span holds the frames' other work, as the game's own load does.
 // The last errors and warnings the log took (from any thread), for the reason a load did not end.
 class RecentProblems {
  public:
@@ -160,47 +163,65 @@ std::string WhereTheLoadStood(const RecentProblems& problems) {
 
 LoadMeasure MeasureLoad() {
   LoadMeasure measure;
-  platform::EngineLog::SetConsoleEcho(false);
   const RecentProblems problems;
   const bench_support::HostBenchFolder folder("bench-game-data-load");
-  if (!folder.problem().empty()) {
-    measure.error = folder.problem();
+  ashvale::host::HostOptions options;
+  options.dataDir = folder.options().dataDir;
+  options.contentDir = folder.options().contentDir;
+  options.dt = kFrame;
+  options.echoLog = false;
+  std::string problem = folder.problem();
+  if (problem.empty()) problem = folder.services().Connect(options);
+  if (!problem.empty()) {
+    measure.error = problem;
     return measure;
   }
-  platform::Engine engine(folder.options());
+  {
+    platform::Preferences preferences(options.dataDir / "preferences.json");
+    preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
+    preferences.Save();
+  }
   std::optional<std::chrono::steady_clock::time_point> started;
   double cpuAtStart = 0.0;
   bench_support::SyncTotals syncsAtStart;
   long faultsAtStart = 0;
-  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
-  boot.startDataLoad = [&started, &cpuAtStart, &syncsAtStart,
-                        &faultsAtStart](const ashvale::LoadGameDataParameters& parameters) {
+  options.startDataLoad = [&](const ashvale::LoadGameDataParameters& parameters) {
     started = std::chrono::steady_clock::now();
     cpuAtStart = ProcessCpuSeconds();
     syncsAtStart = bench_support::SyncsSoFar();
     faultsAtStart = PageFaults();
     return ashvale::GameDataLoad::Start(parameters);
   };
-  bench_support::StartHost(engine, std::move(boot));
+  bool ended = false;
   const auto deadline = std::chrono::steady_clock::now() + kBootDeadline;
-  while (!ashvale::Game::IsLoaded() && std::chrono::steady_clock::now() < deadline) {
-    engine.Advance(kFrame);
-    if (started) ++measure.frames;
-  }
-  const auto loaded = std::chrono::steady_clock::now();
-  measure.cpuSeconds = ProcessCpuSeconds() - cpuAtStart;
-  const bench_support::SyncTotals syncsAtEnd = bench_support::SyncsSoFar();
-  measure.syncCpuSeconds = syncsAtEnd.cpuSeconds - syncsAtStart.cpuSeconds;
-  measure.syncs = syncsAtEnd.calls - syncsAtStart.calls;
-  measure.faults = PageFaults() - faultsAtStart;
-  if (!started || !ashvale::Game::IsLoaded()) {
-    measure.error = (started ? "the game data did not load in " + std::to_string(measure.frames) + " frames ("
-                             : std::string("the game-data load did not start (")) +
-                    WhereTheLoadStood(problems) + ")";
-  } else {
-    measure.wallSeconds = std::chrono::duration<double>(loaded - *started).count();
-  }
-  engine.Quit();
+  options.beforeFrame = [&](int) {
+    if (ended) return;
+    if (started && !ashvale::Game::IsLoaded() && std::chrono::steady_clock::now() < deadline) {
+      ++measure.frames;
+      return;
+    }
+    if (!started && std::chrono::steady_clock::now() < deadline) return;
+    // The frame in which the game reported its data loaded has ended (or the time is up).
+    const auto loaded = std::chrono::steady_clock::now();
+    measure.cpuSeconds = ProcessCpuSeconds() - cpuAtStart;
+    const bench_support::SyncTotals syncsAtEnd = bench_support::SyncsSoFar();
+    measure.syncCpuSeconds = syncsAtEnd.cpuSeconds - syncsAtStart.cpuSeconds;
+    measure.syncs = syncsAtEnd.calls - syncsAtStart.calls;
+    measure.faults = PageFaults() - faultsAtStart;
+    if (!started || !ashvale::Game::IsLoaded()) {
+      measure.error = (started ? "the game data did not load in " + std::to_string(measure.frames) + " frames ("
+                               : std::string("the game-data load did not start (")) +
+                      WhereTheLoadStood(problems) + ")";
+    } else {
+      measure.wallSeconds = std::chrono::duration<double>(loaded - *started).count();
+    }
+    ended = true;
+    // The host ends as when the game quits by itself: its shutdown saves, and the work under way
+    // finishes.
+    platform::Engine::Current()->Quit();
+  };
+  const int exitCode = ashvale::host::RunHost(options);
+  if (!ended) measure.error = "the host ended before the game data loaded (exit " + std::to_string(exitCode) + ")";
   return measure;
 }
 

@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
-#include "HostBoot.h"
 #include "LoopbackServices.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/chinaterms/Modal_ChinaTOS.h"
@@ -26,6 +25,7 @@
 #include "game/GameStateID.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Preferences.h"

@@ -178,13 +178,18 @@ void HoldForTransfers() {
   const platform::ThreadPool& pool = platform::ThreadPool::Shared();
   const auto start = std::chrono::steady_clock::now();
   // Each wait ends as soon as what it waits for does (a transfer's end, the pool's or the event
-  // buffer's thread running out of work), at most a fraction of a millisecond before looking again.
+  // buffer's thread running out of work), at most a fraction of a millisecond before looking again;
+  // a wait for transfers, which the worker ends when their count changes, looks again after a few
+  // milliseconds (for the hold's age limit). A socket's handshake is looked at again and again.
   constexpr auto kLook = std::chrono::microseconds(200);
+  constexpr auto kTransferLook = std::chrono::milliseconds(2);
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
-    if (worker.HasTransferSubmittedSince(now - kTransferHold) ||
-        platform::nakama::Socket::HasHandshakeBegunSince(now - kTransferHold)) {
-      worker.WaitForCount(kLook);
+    const std::size_t inFlight = worker.InFlightCount();
+    if (worker.HasTransferSubmittedSince(now - kTransferHold)) {
+      (void)worker.WaitForCountOtherThan(inFlight, kTransferLook);
+    } else if (platform::nakama::Socket::HasHandshakeBegunSince(now - kTransferHold)) {
+      (void)worker.WaitForCountOtherThan(inFlight, kLook);
     } else if (now - start >= kTransferHold) {
       return;
     } else if (pool.Busy()) {
@@ -310,6 +315,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // game-data load from the content folder.
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
   boot.startLevel = options.level;
+  if (options.startDataLoad) boot.startDataLoad = options.startDataLoad;
   // The features above the game each fill their part of the root's context as the root is built.
   boot.features = ashvale::host::FeatureFrontDoors();
   // The live events' part, the event bar's refresh and the wishing well's among it: their start-up

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class Engine;
 
 namespace ashvale {
 class GameContext;
+class PromiseGameModuleLoader;
+struct LoadGameDataParameters;
 }
 
 namespace ashvale::host {
@@ -120,6 +123,9 @@ struct HostOptions {
   std::vector<UISnapshotRequest> uiSnapshots;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
+  // Starts the game-data load in place of the game's own start (a bench times the load with it);
+  // empty: the game's own.
+  std::function<std::unique_ptr<PromiseGameModuleLoader>(const LoadGameDataParameters& parameters)> startDataLoad;
 };
 
 // Where a touch script's tap on the UI object at that "/" path lands: the centre of its screen

@@ -14,6 +14,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SerialEvent.h"
 #include "platform/engine/TextArena.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -60,7 +61,41 @@ TEST(Preferences, SurviveARestartWithTheirTypes) {
   // A value read as another type reads as the default.
   EXPECT_EQ(prefs.GetInt("volume", -1), -1);
   EXPECT_EQ(prefs.GetString("count", "d"), "d");
-  EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp")) << "the temporary file is renamed over";
+  EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp")) << "the first save renames its temporary file";
+}
+
+// Every save after the first swaps the new text in and keeps the temporary file for the next one:
+// the shared store's holds its text before, the private store's is emptied, so a token deleted
+// since stays in no file. A value changed, deleted or set again after a save is written as it is.
+TEST(Preferences, LaterSavesKeepTheTemporaryFileEmptiedWhenPrivateAndWriteEveryChange) {
+  TempDir dir;
+  for (const auto access : {platform::Preferences::Access::Shared, platform::Preferences::Access::Private}) {
+    const bool shared = access == platform::Preferences::Access::Shared;
+    const fs::path file = dir.path / (shared ? "shared.json" : "private.json");
+    fs::path temporary = file;
+    temporary += ".tmp";
+    {
+      platform::Preferences prefs(file, access);
+      prefs.SetString("token", "secret-1");
+      prefs.SetString("gone", "x");
+      prefs.SetInt("count", 1);
+      ASSERT_TRUE(prefs.Save());
+      const std::string first = testing_support::ReadFileText(file);
+      prefs.DeleteKey("token");
+      prefs.DeleteKey("gone");
+      prefs.SetInt("count", 2);
+      ASSERT_TRUE(prefs.Save());
+      ASSERT_TRUE(fs::exists(temporary));
+      EXPECT_EQ(testing_support::ReadFileText(temporary), shared ? first : "");
+      prefs.SetString("gone", "back");
+      ASSERT_TRUE(prefs.Save());
+      if (!shared) EXPECT_EQ(fs::file_size(temporary), 0u);
+    }
+    const platform::Preferences reread(file, access);
+    EXPECT_FALSE(reread.HasKey("token"));
+    EXPECT_EQ(reread.GetString("gone"), "back");
+    EXPECT_EQ(reread.GetInt("count"), 2);
+  }
 }
 
 TEST(Preferences, UnsavedChangesAreSavedWhenTheEngineEnds) {

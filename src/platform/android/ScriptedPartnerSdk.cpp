@@ -355,6 +355,9 @@ bool ScriptedPartnerSdk::AdvanceTo(double gameSeconds, std::chrono::milliseconds
   std::unique_lock lock(m_mutex);
   if (!m_gameMs) return true;
   m_gameMs = std::max(*m_gameMs, GameMilliseconds(gameSeconds));
+  // Most frames make nothing due: the partner's thread, waiting for the clock, is then not woken
+  // (waking it each frame costs the frame a thread switch).
+  if (!DueLocked()) return true;
   m_changed.notify_all();
   return m_changed.wait_for(lock, timeout, [this] { return !DueLocked(); });
 }

@@ -4,7 +4,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -56,6 +60,85 @@ bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem
     error.assign(errno, std::generic_category());
     return false;
   }
+  return true;
+}
+
+mode_t CurrentFileCreationMask() {
+  // The process's umask as the kernel reports it; reading it with umask() would change it for a
+  // moment for every thread. Unreadable: the narrowest, owner only.
+  constexpr mode_t kFallback = S_IRWXG | S_IRWXO;
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kFallback;
+  char text[512];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got <= 0) return kFallback;
+  text[got] = '\0';
+  const char* line = std::strstr(text, "\nUmask:");
+  if (line == nullptr) return kFallback;
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(line + 7, &end, 8);
+  return end == line + 7 ? kFallback : static_cast<mode_t>(mask & 0777);
+}
+
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
+                        OldContents old) {
+  std::error_code ec;
+  auto temp = path;
+  temp += ".tmp";
+  const auto letGo = [&] {
+    if (old == OldContents::Dropped) (void)::truncate(temp.c_str(), 0);
+  };
+  const auto open = [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)); };
+  int fd = open();
+  // The folder is made only when it is missing (looking for it on every rewrite costs a lookup).
+  if (fd < 0 && errno == ENOENT && path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), ec);
+    fd = open();
+  }
+  if (fd < 0) return false;
+  // The file gets the mode a file made now would get: the umask narrows a shared file's mode; a
+  // private one is exactly 0600 whatever the umask. The kept temporary file may have been made under
+  // another umask, or be an older file swapped out: it is given that mode before anything is written.
+  const mode_t wanted = mode == 0600 ? 0600 : static_cast<mode_t>(mode) & ~CurrentFileCreationMask();
+  struct stat status {};
+  if ((::fstat(fd, &status) != 0 || (status.st_mode & 07777) != wanted) && ::fchmod(fd, wanted) != 0) {
+    ::close(fd);
+    return false;
+  }
+  // Overwritten from the start and cut to length: the kept file's blocks are used again.
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  off_t at = 0;
+  while (left > 0) {
+    const ssize_t written = ::pwrite(fd, data, left, at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ::close(fd);
+      letGo();
+      return false;
+    }
+    data += written;
+    at += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  const bool cut = ::ftruncate(fd, at) == 0;
+  const bool synced = cut && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed || !ReplaceFile(temp, path, ec)) {
+    letGo();
+    return false;
+  }
+  // Make the swap or rename itself durable, before the old contents may be let go.
+  if (path.has_parent_path()) {
+    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  // After a swap the temporary name holds the old contents; after a first rename it is gone.
+  if (old == OldContents::Dropped && ::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
   return true;
 }
 

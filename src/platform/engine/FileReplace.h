@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -21,5 +23,18 @@ namespace platform {
 bool WriteWhole(const std::filesystem::path& path, std::string_view contents, std::error_code& error);
 bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target,
                  std::error_code& error);
+
+// Durably replaces a file that is rewritten again and again (the preferences): the contents go to a
+// temporary file beside it with the given mode, synced, then ReplaceFile puts it in the file's place
+// and the folder is synced. The temporary file is kept for the next rewrite, which overwrites it:
+// opening it again costs no new file (which on ext4 searches past the inodes freed by recent
+// rewrites) and its blocks are used again. It keeps the old contents (Kept), or is emptied at once
+// (Dropped: a private file's old contents, a token deleted since, stay under no name). False when
+// the contents could not be written or put in place; the file is then as it was.
+enum class OldContents { Kept, Dropped };
+// The process's file-creation mask (umask), read without changing it.
+mode_t CurrentFileCreationMask();
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
+                        OldContents old);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/JsonInteger.h"
 #include "platform/engine/TextNesting.h"
 
@@ -169,6 +170,7 @@ void Preferences::Store(std::string_view key, Value value) {
   } else {
     m_values.emplace(std::string(key), std::move(value));
   }
+  if (const auto text = m_entryTexts.find(key); text != m_entryTexts.end()) m_entryTexts.erase(text);
   m_dirty = true;
 }
 
@@ -182,34 +184,60 @@ void Preferences::DeleteKey(std::string_view key) {
   auto it = m_values.find(key);
   if (it == m_values.end()) return;
   m_values.erase(it);
+  if (const auto text = m_entryTexts.find(key); text != m_entryTexts.end()) m_entryTexts.erase(text);
   m_dirty = true;
 }
 
 void Preferences::DeleteAll() {
   std::lock_guard lock(m_mutex);
   m_values.clear();
+  m_entryTexts.clear();
   m_dirty = true;
 }
 
+// The entry's text in the file: its key, then its type and value ("i", "f" or "s" and "v").
+std::string Preferences::EntryText(const std::string& key, const Value& value) {
+  nlohmann::json entry;
+  if (const int* i = std::get_if<int>(&value)) {
+    entry = {{"t", "i"}, {"v", *i}};
+  } else if (const float* f = std::get_if<float>(&value)) {
+    entry = {{"t", "f"}, {"v", *f}};
+  } else {
+    entry = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+  }
+  return DumpJson(nlohmann::json(key)) + ':' + DumpJson(entry);
+}
+
 bool Preferences::Save() {
+  // One save writes at a time, in the order their texts were made: a later text is never
+  // overwritten by an earlier one, and the kept temporary file has one writer.
+  std::unique_lock writing(m_writeMutex);
   std::string text;
   {
     std::lock_guard lock(m_mutex);
     if (!m_dirty || m_file.empty()) return true;
     // Called from the quit path, the engine's destructor and pause: nothing may escape from here.
     try {
-      nlohmann::json doc = nlohmann::json::object();
+      // The file is one object of the entries by key. Each entry's text is kept until its value
+      // changes: most saves change a few small values beside large ones (experiment documents).
+      std::vector<const std::string*> entries;
+      entries.reserve(m_values.size());
+      std::size_t size = 2;
       for (const auto& [key, value] : m_values) {
-        if (const int* i = std::get_if<int>(&value)) {
-          doc[key] = {{"t", "i"}, {"v", *i}};
-        } else if (const float* f = std::get_if<float>(&value)) {
-          doc[key] = {{"t", "f"}, {"v", *f}};
-        } else {
-          doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
-        }
+        auto kept = m_entryTexts.find(key);
+        if (kept == m_entryTexts.end()) kept = m_entryTexts.emplace(key, EntryText(key, value)).first;
+        entries.push_back(&kept->second);
+        size += kept->second.size() + 1;
       }
-      text = DumpJson(doc);
+      text.reserve(size);
+      text += '{';
+      for (const std::string* entry : entries) {
+        if (text.size() > 1) text += ',';
+        text += *entry;
+      }
+      text += '}';
     } catch (const std::exception& error) {
+      writing.unlock();  // the log's listeners may save
       EngineLog::LogError("Preferences could not be written (" + std::string(error.what()) + "); " +
                           m_file.string() + " is left as it was");
       return false;
@@ -218,9 +246,17 @@ bool Preferences::Save() {
     // Changes that came back to what was written last need no write.
     if (text == m_written) return true;
   }
-  if (!WriteFileAtomically(m_file, text, m_access == Access::Private ? 0600 : 0644)) {
-    std::lock_guard lock(m_mutex);
-    m_dirty = true;
+  // The shared file's temporary copy keeps the old text for the next save to overwrite; the
+  // private one is emptied, so a secret deleted since stays in no file.
+  const bool saved = m_access == Access::Private
+                         ? RewriteFileDurably(m_file, text, 0600, OldContents::Dropped)
+                         : RewriteFileDurably(m_file, text, 0644, OldContents::Kept);
+  if (!saved) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_dirty = true;
+    }
+    writing.unlock();
     EngineLog::LogError("Preferences could not be saved to " + m_file.string());
     return false;
   }

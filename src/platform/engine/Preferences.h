@@ -58,11 +58,16 @@ class Preferences {
   void Load();
   // Sets the key's value (the lock held); marks the store changed only when the value differs.
   void Store(std::string_view key, Value value);
+  static std::string EntryText(const std::string& key, const Value& value);
 
   std::filesystem::path m_file;
   Access m_access = Access::Shared;
   mutable std::mutex m_mutex;
+  std::mutex m_writeMutex;  // held by a save from making its text to writing it
   std::map<std::string, Value, std::less<>> m_values;
+  // Each entry's text in the file, made at the first save after its value was set and kept until
+  // the value changes or goes.
+  std::map<std::string, std::string, std::less<>> m_entryTexts;
   bool m_dirty = false;
   bool m_inFrame = false;
   bool m_saveWanted = false;  // SaveSoon was asked during the frame

@@ -364,15 +364,19 @@ void WebWorker::Impl::Run() {
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
       if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
     }
+    bool changed = false;
     {
       std::lock_guard lock(mutex);
-      inFlight = pending.size() + active.size();
-      newestInFlight = {};
-      for (const auto& transfer : pending) newestInFlight = std::max(newestInFlight, transfer->submittedAt());
-      for (const auto& [easy, entry] : active)
-        newestInFlight = std::max(newestInFlight, entry->transfer->submittedAt());
+      const std::size_t count = pending.size() + active.size();
+      std::chrono::steady_clock::time_point newest{};
+      for (const auto& transfer : pending) newest = std::max(newest, transfer->submittedAt());
+      for (const auto& [easy, entry] : active) newest = std::max(newest, entry->transfer->submittedAt());
+      changed = count != inFlight || newest != newestInFlight;
+      inFlight = count;
+      newestInFlight = newest;
     }
-    counted.notify_all();
+    // The waiters are woken only when what they wait on changed, not at every socket event.
+    if (changed) counted.notify_all();
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 
@@ -445,9 +449,9 @@ std::size_t WebWorker::InFlightCount() const {
   return m_impl->inFlight;
 }
 
-void WebWorker::WaitForCount(std::chrono::microseconds timeout) const {
+bool WebWorker::WaitForCountOtherThan(std::size_t seen, std::chrono::microseconds timeout) const {
   std::unique_lock lock(m_impl->mutex);
-  m_impl->counted.wait_for(lock, timeout);
+  return m_impl->counted.wait_for(lock, timeout, [&] { return m_impl->inFlight != seen; });
 }
 
 bool WebWorker::HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const {

@@ -95,9 +95,10 @@ class WebWorker {
   std::size_t InFlightCount() const;
   // Whether a transfer handed over at `since` or later is still in flight.
   bool HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const;
-  // Waits until the worker next counts the transfers in flight (as it does after any completes), at
-  // most `timeout`: a caller polling HasTransferSubmittedSince wakes as soon as its answer is in.
-  void WaitForCount(std::chrono::microseconds timeout) const;
+  // Waits until the count of transfers in flight is other than `seen` (a transfer completed or was
+  // handed over), at most `timeout`; true when it is. A caller polling HasTransferSubmittedSince
+  // wakes as soon as an answer is in, and not at the worker's other socket events.
+  bool WaitForCountOtherThan(std::size_t seen, std::chrono::microseconds timeout) const;
 
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;

@@ -112,6 +112,10 @@ bool SaveDatabaseGuard::KeepLastGoodCopy(sqlite3* source, const fs::path& copy, 
       fs::remove(temporary, error);
       return false;
     }
+    // The copy is a new file of its own until it is synced and renamed into place: a kill before
+    // that leaves only the temporary file, which the next copy removes. So it is written without a
+    // rollback journal and without syncs of its own (each would create a file or wait on the disk).
+    (void)sqlite3_exec(target.handle, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(target.handle, "main", source, "main");
     if (backup == nullptr) {
       reason = sqlite3_errmsg(target.handle);
