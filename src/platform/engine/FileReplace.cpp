@@ -12,13 +12,7 @@
 
 namespace platform {
 
-bool WriteWhole(const std::filesystem::path& path, std::string_view contents, std::error_code& error) {
-  error.clear();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error.assign(errno, std::generic_category());
-    return false;
-  }
+bool OverwriteWhole(int fd, std::string_view contents) {
   const char* data = contents.data();
   std::size_t left = contents.size();
   off_t at = 0;
@@ -26,15 +20,32 @@ bool WriteWhole(const std::filesystem::path& path, std::string_view contents, st
     const ssize_t written = ::pwrite(fd, data, left, at);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error.assign(written < 0 ? errno : EIO, std::generic_category());
-      ::close(fd);
+      if (written == 0) errno = EIO;
       return false;
     }
     data += written;
     at += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::ftruncate(fd, at) != 0) {
+  return ::ftruncate(fd, at) == 0;
+}
+
+void SyncFolderOf(const std::filesystem::path& path) {
+  if (!path.has_parent_path()) return;
+  const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+bool WriteWhole(const std::filesystem::path& path, std::string_view contents, std::error_code& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  if (!OverwriteWhole(fd, contents)) {
     error.assign(errno, std::generic_category());
     ::close(fd);
     return false;
@@ -107,36 +118,15 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
     return false;
   }
   // Overwritten from the start and cut to length: the kept file's blocks are used again.
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  off_t at = 0;
-  while (left > 0) {
-    const ssize_t written = ::pwrite(fd, data, left, at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ::close(fd);
-      letGo();
-      return false;
-    }
-    data += written;
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  const bool cut = ::ftruncate(fd, at) == 0;
-  const bool synced = cut && ::fsync(fd) == 0;
+  const bool written = OverwriteWhole(fd, contents);
+  const bool synced = written && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed || !ReplaceFile(temp, path, ec)) {
     letGo();
     return false;
   }
   // Make the swap or rename itself durable, before the old contents may be let go.
-  if (path.has_parent_path()) {
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  SyncFolderOf(path);
   // After a swap the temporary name holds the old contents; after a first rename it is gone.
   if (old == OldContents::Dropped && ::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
   return true;

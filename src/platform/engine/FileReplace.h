@@ -24,6 +24,12 @@ bool WriteWhole(const std::filesystem::path& path, std::string_view contents, st
 bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target,
                  std::error_code& error);
 
+// Writes the contents over an open file from its start and cuts it to their length; false with
+// errno set when a write or the cut failed.
+bool OverwriteWhole(int fd, std::string_view contents);
+// Syncs the folder holding the path, which makes a rename or a swap in it durable (best effort).
+void SyncFolderOf(const std::filesystem::path& path);
+
 // Durably replaces a file that is rewritten again and again (the preferences): the contents go to a
 // temporary file beside it with the given mode, synced, then ReplaceFile puts it in the file's place
 // and the folder is synced. The temporary file is kept for the next rewrite, which overwrites it:

@@ -331,13 +331,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     return false;
   }
   // Make the rename itself durable.
-  if (path.has_parent_path()) {
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  SyncFolderOf(path);
   return true;
 }
 
