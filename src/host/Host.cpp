@@ -179,17 +179,17 @@ void HoldForTransfers() {
   const auto start = std::chrono::steady_clock::now();
   // Each wait ends as soon as what it waits for does (a transfer's end, the pool's or the event
   // buffer's thread running out of work), at most a fraction of a millisecond before looking again;
-  // a wait for transfers, which the worker ends when their count changes, looks again after a few
+  // a wait for transfers, which the worker ends when they change, looks again after a few
   // milliseconds (for the hold's age limit). A socket's handshake is looked at again and again.
   constexpr auto kLook = std::chrono::microseconds(200);
   constexpr auto kTransferLook = std::chrono::milliseconds(2);
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
-    const std::size_t inFlight = worker.InFlightCount();
+    const std::uint64_t recounts = worker.Recounts();
     if (worker.HasTransferSubmittedSince(now - kTransferHold)) {
-      (void)worker.WaitForCountOtherThan(inFlight, kTransferLook);
+      (void)worker.WaitForRecountAfter(recounts, kTransferLook);
     } else if (platform::nakama::Socket::HasHandshakeBegunSince(now - kTransferHold)) {
-      (void)worker.WaitForCountOtherThan(inFlight, kLook);
+      (void)worker.WaitForRecountAfter(recounts, kLook);
     } else if (now - start >= kTransferHold) {
       return;
     } else if (pool.Busy()) {

@@ -186,6 +186,7 @@ struct WebWorker::Impl {
   bool stopping = false;
   std::size_t inFlight = 0;
   std::chrono::steady_clock::time_point newestInFlight{};  // the latest submission still in flight
+  std::uint64_t recounts = 0;  // times the worker found the transfers in flight changed
 
   std::unordered_map<CURL*, std::unique_ptr<Active>> active;  // worker thread only
 
@@ -374,6 +375,7 @@ void WebWorker::Impl::Run() {
       changed = count != inFlight || newest != newestInFlight;
       inFlight = count;
       newestInFlight = newest;
+      if (changed) ++recounts;
     }
     // The waiters are woken only when what they wait on changed, not at every socket event.
     if (changed) counted.notify_all();
@@ -449,9 +451,14 @@ std::size_t WebWorker::InFlightCount() const {
   return m_impl->inFlight;
 }
 
-bool WebWorker::WaitForCountOtherThan(std::size_t seen, std::chrono::microseconds timeout) const {
+std::uint64_t WebWorker::Recounts() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->recounts;
+}
+
+bool WebWorker::WaitForRecountAfter(std::uint64_t seen, std::chrono::microseconds timeout) const {
   std::unique_lock lock(m_impl->mutex);
-  return m_impl->counted.wait_for(lock, timeout, [&] { return m_impl->inFlight != seen; });
+  return m_impl->counted.wait_for(lock, timeout, [&] { return m_impl->recounts != seen; });
 }
 
 bool WebWorker::HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const {

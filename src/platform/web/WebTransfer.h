@@ -95,10 +95,12 @@ class WebWorker {
   std::size_t InFlightCount() const;
   // Whether a transfer handed over at `since` or later is still in flight.
   bool HasTransferSubmittedSince(std::chrono::steady_clock::time_point since) const;
-  // Waits until the count of transfers in flight is other than `seen` (a transfer completed or was
-  // handed over), at most `timeout`; true when it is. A caller polling HasTransferSubmittedSince
-  // wakes as soon as an answer is in, and not at the worker's other socket events.
-  bool WaitForCountOtherThan(std::size_t seen, std::chrono::microseconds timeout) const;
+  // How many times the worker has found the transfers in flight changed (one completed, one was
+  // handed over), and a wait until that number is past `seen`, at most `timeout` (true when it is):
+  // a caller polling HasTransferSubmittedSince wakes as soon as an answer is in, and not at the
+  // worker's other socket events.
+  std::uint64_t Recounts() const;
+  bool WaitForRecountAfter(std::uint64_t seen, std::chrono::microseconds timeout) const;
 
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;
