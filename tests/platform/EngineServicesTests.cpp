@@ -64,14 +64,14 @@ TEST(Preferences, SurviveARestartWithTheirTypes) {
   EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp")) << "the first save renames its temporary file";
 }
 
-// Every save after the first swaps the new text in and keeps the temporary file for the next one:
-// the shared store's holds its text before, the private store's is emptied, so a token deleted
-// since stays in no file. A value changed, deleted or set again after a save is written as it is.
-TEST(Preferences, LaterSavesKeepTheTemporaryFileEmptiedWhenPrivateAndWriteEveryChange) {
+// Every save after the first swaps the new text in and keeps the temporary file for the next one,
+// emptied, in the shared and the private store: a value deleted since (a token, the player's data
+// after a deletion) stays in no file. A value changed, deleted or set again is written as it is.
+TEST(Preferences, LaterSavesKeepAnEmptiedTemporaryFileAndWriteEveryChange) {
   TempDir dir;
   for (const auto access : {platform::Preferences::Access::Shared, platform::Preferences::Access::Private}) {
-    const bool shared = access == platform::Preferences::Access::Shared;
-    const fs::path file = dir.path / (shared ? "shared.json" : "private.json");
+    const fs::path file =
+        dir.path / (access == platform::Preferences::Access::Shared ? "shared.json" : "private.json");
     fs::path temporary = file;
     temporary += ".tmp";
     {
@@ -80,16 +80,15 @@ TEST(Preferences, LaterSavesKeepTheTemporaryFileEmptiedWhenPrivateAndWriteEveryC
       prefs.SetString("gone", "x");
       prefs.SetInt("count", 1);
       ASSERT_TRUE(prefs.Save());
-      const std::string first = testing_support::ReadFileText(file);
       prefs.DeleteKey("token");
       prefs.DeleteKey("gone");
       prefs.SetInt("count", 2);
       ASSERT_TRUE(prefs.Save());
       ASSERT_TRUE(fs::exists(temporary));
-      EXPECT_EQ(testing_support::ReadFileText(temporary), shared ? first : "");
+      EXPECT_EQ(testing_support::ReadFileText(temporary), "");
       prefs.SetString("gone", "back");
       ASSERT_TRUE(prefs.Save());
-      if (!shared) EXPECT_EQ(fs::file_size(temporary), 0u);
+      EXPECT_EQ(testing_support::ReadFileText(temporary), "");
     }
     const platform::Preferences reread(file, access);
     EXPECT_FALSE(reread.HasKey("token"));

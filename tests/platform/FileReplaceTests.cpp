@@ -57,31 +57,26 @@ TEST_F(FileReplaceTest, AMissingReplacementOrFolderFailsAndLeavesTheTargetAsItWa
   EXPECT_EQ(testing_support::ReadFileText(m_target), "old");
 }
 
-// A durable rewrite: the first renames its temporary file into place; each later one swaps, and the
-// temporary file keeps the old contents or is emptied. A temporary file a killed write left behind
-// (longer than what follows) holds nothing of it afterwards, and a private file is exactly 0600
-// whatever the umask and the kept file's mode were.
-TEST_F(FileReplaceTest, ADurableRewriteKeepsItsTemporaryFileWithTheOldContentsOrEmptied) {
-  using platform::OldContents;
-  for (const OldContents old : {OldContents::Kept, OldContents::Dropped}) {
-    std::filesystem::remove(m_target);
-    Write(m_replacement, "left by a killed write, longer than the rest");
-    std::filesystem::permissions(m_replacement,
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
-    ASSERT_TRUE(platform::RewriteFileDurably(m_target, "first", 0600, old));
-    EXPECT_EQ(testing_support::ReadFileText(m_target), "first");
-    EXPECT_FALSE(std::filesystem::exists(m_replacement));
-    ASSERT_TRUE(platform::RewriteFileDurably(m_target, "second text", 0600, old));
-    EXPECT_EQ(testing_support::ReadFileText(m_target), "second text");
-    EXPECT_EQ(testing_support::ReadFileText(m_replacement), old == OldContents::Kept ? "first" : "");
-    ASSERT_TRUE(platform::RewriteFileDurably(m_target, "third", 0600, old));
-    EXPECT_EQ(testing_support::ReadFileText(m_target), "third");
-    EXPECT_EQ(testing_support::ReadFileText(m_replacement), old == OldContents::Kept ? "second text" : "");
-    using P = std::filesystem::perms;
-    EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write);
+// A durable rewrite: the first renames its temporary file into place; each later one swaps and
+// empties the temporary file, so the old contents stay under no name. A temporary file a killed
+// write left behind (longer than what follows) holds nothing of it afterwards, and a private file
+// is exactly 0600 whatever the umask and the kept file's mode were.
+TEST_F(FileReplaceTest, ADurableRewriteKeepsItsTemporaryFileEmptied) {
+  Write(m_replacement, "left by a killed write, longer than the rest");
+  std::filesystem::permissions(m_replacement, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+  ASSERT_TRUE(platform::RewriteFileDurably(m_target, "first", 0600));
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "first");
+  EXPECT_FALSE(std::filesystem::exists(m_replacement));
+  for (const char* text : {"second text", "third"}) {
+    ASSERT_TRUE(platform::RewriteFileDurably(m_target, text, 0600));
+    EXPECT_EQ(testing_support::ReadFileText(m_target), text);
+    ASSERT_TRUE(std::filesystem::exists(m_replacement));
+    EXPECT_EQ(testing_support::ReadFileText(m_replacement), "") << text;
   }
+  using P = std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write);
   Write(m_dir / "a-file", "x");
-  EXPECT_FALSE(platform::RewriteFileDurably(m_dir / "a-file" / "below-it", "text", 0644, platform::OldContents::Kept))
+  EXPECT_FALSE(platform::RewriteFileDurably(m_dir / "a-file" / "below-it", "text", 0644))
       << "a folder that cannot be made";
 }
 
@@ -96,7 +91,7 @@ TEST_F(FileReplaceTest, ASharedRewriteTakesTheModeTheUmaskGivesANewFile) {
   std::filesystem::permissions(m_target, P::owner_read | P::owner_write | P::group_all | P::others_all);
   std::filesystem::permissions(m_replacement, P::owner_read | P::owner_write | P::others_read);
   for (const char* text : {"first", "second", "third"}) {
-    ASSERT_TRUE(platform::RewriteFileDurably(m_target, text, 0644, platform::OldContents::Kept));
+    ASSERT_TRUE(platform::RewriteFileDurably(m_target, text, 0644));
     EXPECT_EQ(testing_support::ReadFileText(m_target), text);
     EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write | P::group_read)
         << text;

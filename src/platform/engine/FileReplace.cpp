@@ -92,14 +92,11 @@ mode_t CurrentFileCreationMask() {
   return end == line + 7 ? kFallback : static_cast<mode_t>(mask & 0777);
 }
 
-bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
-                        OldContents old) {
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
   std::error_code ec;
   auto temp = path;
   temp += ".tmp";
-  const auto letGo = [&] {
-    if (old == OldContents::Dropped) (void)::truncate(temp.c_str(), 0);
-  };
+  const auto letGo = [&] { (void)::truncate(temp.c_str(), 0); };
   const auto open = [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)); };
   int fd = open();
   // The folder is made only when it is missing (looking for it on every rewrite costs a lookup).
@@ -125,10 +122,10 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
     letGo();
     return false;
   }
-  // Make the swap or rename itself durable, before the old contents may be let go.
+  // Make the swap or rename itself durable, before the old contents are let go.
   SyncFolderOf(path);
   // After a swap the temporary name holds the old contents; after a first rename it is gone.
-  if (old == OldContents::Dropped && ::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
+  if (::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
   return true;
 }
 

@@ -31,16 +31,14 @@ bool OverwriteWhole(int fd, std::string_view contents);
 void SyncFolderOf(const std::filesystem::path& path);
 
 // Durably replaces a file that is rewritten again and again (the preferences): the contents go to a
-// temporary file beside it with the given mode, synced, then ReplaceFile puts it in the file's place
-// and the folder is synced. The temporary file is kept for the next rewrite, which overwrites it:
-// opening it again costs no new file (which on ext4 searches past the inodes freed by recent
-// rewrites) and its blocks are used again. It keeps the old contents (Kept), or is emptied at once
-// (Dropped: a private file's old contents, a token deleted since, stay under no name). False when
-// the contents could not be written or put in place; the file is then as it was.
-enum class OldContents { Kept, Dropped };
+// temporary file beside it, synced, then ReplaceFile puts it in the file's place and the folder is
+// synced. The temporary file is kept for the next rewrite, emptied at once, so the old contents (a
+// value deleted since, a token) stay under no name: opening it again costs no new file (which on
+// ext4 searches past the inodes freed by recent rewrites). It takes the mode a file made now would
+// get (`mode` narrowed by the umask; 0600 exactly). False when the contents could not be written or
+// put in place; the file is then as it was.
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode);
 // The process's file-creation mask (umask), read without changing it.
 mode_t CurrentFileCreationMask();
-bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
-                        OldContents old);
 
 }  // namespace platform

@@ -246,12 +246,7 @@ bool Preferences::Save() {
     // Changes that came back to what was written last need no write.
     if (text == m_written) return true;
   }
-  // The shared file's temporary copy keeps the old text for the next save to overwrite; the
-  // private one is emptied, so a secret deleted since stays in no file.
-  const bool saved = m_access == Access::Private
-                         ? RewriteFileDurably(m_file, text, 0600, OldContents::Dropped)
-                         : RewriteFileDurably(m_file, text, 0644, OldContents::Kept);
-  if (!saved) {
+  if (!RewriteFileDurably(m_file, text, m_access == Access::Private ? 0600 : 0644)) {
     {
       std::lock_guard lock(m_mutex);
       m_dirty = true;
