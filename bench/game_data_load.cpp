@@ -49,14 +49,12 @@
 #include "core/LoadedXmlData.h"
 #include "core/XmlDataItem.h"
 #include "game/Game.h"
-#include "game/chinaterms/Modal_ChinaTOS.h"
 #include "game/GameDataLoad.h"
 #include "game/GameLoader.h"
 #include "host/Host.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Preferences.h"
 
 namespace {
 
@@ -166,21 +164,9 @@ LoadMeasure MeasureLoad() {
   const RecentProblems problems;
   const bench_support::HostBenchFolder folder("bench-game-data-load");
   ashvale::host::HostOptions options;
-  options.dataDir = folder.options().dataDir;
-  options.contentDir = folder.options().contentDir;
-  options.dt = kFrame;
   options.echoLog = false;
-  std::string problem = folder.problem();
-  if (problem.empty()) problem = folder.services().Connect(options);
-  if (!problem.empty()) {
-    measure.error = problem;
-    return measure;
-  }
-  {
-    platform::Preferences preferences(options.dataDir / "preferences.json");
-    preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
-    preferences.Save();
-  }
+  measure.error = folder.PrepareHost(options, kFrame);
+  if (!measure.error.empty()) return measure;
   std::optional<std::chrono::steady_clock::time_point> started;
   double cpuAtStart = 0.0;
   bench_support::SyncTotals syncsAtStart;

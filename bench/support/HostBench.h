@@ -64,6 +64,20 @@ class HostBenchFolder {
   // Whether the services run and the game points at them; otherwise the bench fails with the reason
   // (a host without them is not what a run plays).
   const std::string& problem() const { return m_problem; }
+  // Host options over the folder's data and the built-in content with a fixed step of `frame`,
+  // pointed at the services as scripts/run points the host, on a folder whose player accepted the
+  // terms on an earlier start; the reason when that could not be, else empty.
+  std::string PrepareHost(ashvale::host::HostOptions& options, double frame) const {
+    options.dataDir = m_options.dataDir;
+    options.contentDir = m_options.contentDir;
+    options.dt = frame;
+    if (!m_problem.empty()) return m_problem;
+    if (std::string problem = m_services.Connect(options); !problem.empty()) return problem;
+    platform::Preferences preferences(options.dataDir / "preferences.json");
+    preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
+    preferences.Save();
+    return {};
+  }
   bool Ready(benchmark::State& state) const {
     if (m_problem.empty()) return true;
     state.SkipWithError(m_problem.c_str());
@@ -194,21 +208,11 @@ inline int RunInHost(int argc, char** argv, const HostedBenchmarks& plan) {
   {
     const HostBenchFolder folder(plan.folderName);
     ashvale::host::HostOptions options;
-    options.dataDir = folder.options().dataDir;
-    options.contentDir = folder.options().contentDir;
-    options.dt = plan.frame;
     options.echoLog = std::getenv("ASHVALE_BENCH_LOG") != nullptr;
     options.level = plan.level;
-    std::string problem = folder.problem();
-    if (problem.empty()) problem = folder.services().Connect(options);
-    if (!problem.empty()) {
+    if (const std::string problem = folder.PrepareHost(options, plan.frame); !problem.empty()) {
       hosted_detail::Problem() = problem;
     } else {
-      {
-        platform::Preferences preferences(options.dataDir / "preferences.json");
-        preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
-        preferences.Save();
-      }
       int readyAt = -1;
       const auto deadline = std::chrono::steady_clock::now() + plan.bootTime;
       options.beforeFrame = [&](int frame) {

@@ -302,18 +302,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     ::unlink(temp.c_str());
     return false;
   }
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
+  if (!OverwriteWhole(fd, contents)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
   }
   const bool synced = ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
