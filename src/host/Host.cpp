@@ -91,6 +91,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineAnalytics.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/FileReplace.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/InputField.h"
@@ -592,7 +593,7 @@ int RunHost(const HostOptions& options) {
   platform::EngineLog::SetConsoleEcho(options.echoLog);
   // The saves and preferences hold the player's session tokens and ids: what the game writes is
   // the player's alone from the moment it is made, and so is the data folder (an older one too).
-  ::umask(S_IRWXG | S_IRWXO);
+  platform::SetFileCreationMask(S_IRWXG | S_IRWXO);
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {

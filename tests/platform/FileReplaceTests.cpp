@@ -80,8 +80,9 @@ TEST_F(FileReplaceTest, ADurableRewriteKeepsItsTemporaryFileEmptied) {
       << "a folder that cannot be made";
 }
 
-// A shared file's rewrites get the mode a file made now gets: narrowed by the umask of the moment,
-// whatever modes the kept temporary file and the old file (swapped out to it) were made with.
+// A shared file's rewrites get the mode a file made now gets: narrowed by the umask of the moment
+// (the kernel's, or the one set through the platform), whatever modes the kept temporary file and
+// the old file (swapped out to it) were made with.
 TEST_F(FileReplaceTest, ASharedRewriteTakesTheModeTheUmaskGivesANewFile) {
   const mode_t previous = ::umask(027);
   EXPECT_EQ(platform::CurrentFileCreationMask(), 027u);
@@ -96,7 +97,14 @@ TEST_F(FileReplaceTest, ASharedRewriteTakesTheModeTheUmaskGivesANewFile) {
     EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write | P::group_read)
         << text;
   }
-  ::umask(previous);
+  // A mask set through the platform is the one the next rewrite narrows by, without asking the
+  // kernel again.
+  platform::SetFileCreationMask(077);
+  EXPECT_EQ(::umask(077), 077u);
+  EXPECT_EQ(platform::CurrentFileCreationMask(), 077u);
+  ASSERT_TRUE(platform::RewriteFileDurably(m_target, "fourth", 0644));
+  EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write);
+  platform::SetFileCreationMask(previous);
 }
 
 }  // namespace

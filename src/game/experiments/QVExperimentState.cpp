@@ -89,12 +89,15 @@ void QVExperimentState::Record(const std::string& message, const std::string& de
 }
 
 bool QVExperimentState::Converts(const nlohmann::json& object, std::string& error) {
+  return Convert(object, error).has_value();
+}
+
+std::optional<QVExperimentConfig> QVExperimentState::Convert(const nlohmann::json& object, std::string& error) {
   try {
-    (void)QVExperimentConfig::FromJson(object);
-    return true;
+    return QVExperimentConfig::FromJson(object);
   } catch (const std::exception& failure) {
     error = failure.what();
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -131,7 +134,8 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
     return false;
   }
   std::string error;
-  if (!Converts(updated, error)) {
+  std::optional<QVExperimentConfig> converted = Convert(updated, error);
+  if (!converted) {
     Record(where + " refused a configuration that does not convert", error);
     return false;
   }
@@ -140,7 +144,7 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
     if (IPersistencyService* preferences = Preferences())
       preferences->SetString(PersistencyKey(source), text, PreferenceFlush::Later);
   }
-  return RegenerateData();
+  return RegenerateData(std::move(converted));
 }
 
 void QVExperimentState::ClearData(ExperimentSource source) {
@@ -149,21 +153,28 @@ void QVExperimentState::ClearData(ExperimentSource source) {
 }
 
 bool QVExperimentState::RegenerateData() {
+  return RegenerateData(std::nullopt);
+}
+
+bool QVExperimentState::RegenerateData(std::optional<QVExperimentConfig> onlyObjectConverted) {
   QVExperimentStateData& state = State();
-  std::optional<nlohmann::json> merged;
+  // The raw objects in source order; the merge is made on a copy only when there are two.
+  std::vector<const nlohmann::json*> objects;
   for (const ExperimentSource source : kSourcesInOrder) {
     const auto it = state.rawData.find(source);
-    if (it == state.rawData.end()) continue;
-    if (!merged) {
-      merged = it->second;
-    } else {
-      JSONMergeExtension::Merge(&*merged, it->second);
-    }
+    if (it != state.rawData.end()) objects.push_back(&it->second);
   }
   QVExperimentConfig config;
-  if (merged) {
+  if (objects.size() == 1 && onlyObjectConverted) {
+    config = std::move(*onlyObjectConverted);
+  } else if (!objects.empty()) {
+    std::optional<nlohmann::json> merged;
+    if (objects.size() > 1) {
+      merged = *objects.front();
+      for (std::size_t i = 1; i < objects.size(); ++i) JSONMergeExtension::Merge(&*merged, *objects[i]);
+    }
     try {
-      config = QVExperimentConfig::FromJson(*merged);
+      config = QVExperimentConfig::FromJson(merged ? *merged : *objects.front());
     } catch (const std::exception& error) {
       Record("[Regenerate] The merged configuration does not convert; the last one stays", error.what());
       return false;
@@ -181,6 +192,9 @@ bool QVExperimentState::RegenerateData() {
 
 void QVExperimentState::RetrievePersistedData() {
   IPersistencyService* preferences = Preferences();
+  // The configuration of the one cache restored, which is the data when nothing else is added.
+  std::optional<QVExperimentConfig> onlyRestored;
+  int restored = 0;
   if (preferences) {
     for (const ExperimentSource source : _persistedCache) {
       const std::string key = PersistencyKey(source);
@@ -188,8 +202,11 @@ void QVExperimentState::RetrievePersistedData() {
       const std::string text = preferences->GetString(key, "");
       ExperimentJson::Result parsed = ExperimentJson::ParseObject(text);
       std::string error = parsed.error;
-      if (parsed.value && Converts(*parsed.value, error)) {
+      std::optional<QVExperimentConfig> converted;
+      if (parsed.value) converted = Convert(*parsed.value, error);
+      if (converted) {
         State().rawData[source] = std::move(*parsed.value);
+        onlyRestored = ++restored == 1 ? std::move(converted) : std::nullopt;
         continue;
       }
       Record(std::string("[Persisted Cache] The cache of ") + ExperimentSourceName(source) +
@@ -199,7 +216,8 @@ void QVExperimentState::RetrievePersistedData() {
     }
   }
   if (!RawData(ExperimentSource::Vireq)) LoadLegacyCaches();
-  RegenerateData();
+  // With a legacy object added there are two to merge; the restored one's configuration goes unused.
+  RegenerateData(std::move(onlyRestored));
 }
 
 void QVExperimentState::LoadLegacyCaches() {

@@ -108,6 +108,11 @@ class QVExperimentState {
   static void Record(const std::string& message, const std::string& detail);
   // The object converts on its own (the merge of convertible objects converts too).
   static bool Converts(const nlohmann::json& object, std::string& error);
+  // The object's configuration; none with the reason in `error` when it does not convert.
+  static std::optional<QVExperimentConfig> Convert(const nlohmann::json& object, std::string& error);
+  // RegenerateData, given the configuration of the one raw object there is when the caller has just
+  // converted it: a merge of one object is that object, so it is not converted again.
+  static bool RegenerateData(std::optional<QVExperimentConfig> onlyObjectConverted);
 };
 
 }  // namespace ashvale

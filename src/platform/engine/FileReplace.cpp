@@ -6,13 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
-bool OverwriteWhole(int fd, std::string_view contents) {
+bool OverwriteWhole(int fd, std::string_view contents, off_t currentSize) {
   const char* data = contents.data();
   std::size_t left = contents.size();
   off_t at = 0;
@@ -27,6 +28,9 @@ bool OverwriteWhole(int fd, std::string_view contents) {
     at += written;
     left -= static_cast<std::size_t>(written);
   }
+  // A file known to be no longer than the contents needs no cut (on ext4 the cut still costs a
+  // journal update).
+  if (currentSize >= 0 && currentSize <= at) return true;
   return ::ftruncate(fd, at) == 0;
 }
 
@@ -74,7 +78,22 @@ bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem
   return true;
 }
 
+namespace {
+
+// The mask set through SetFileCreationMask, or kMaskUnknown: each reading then asks the kernel.
+constexpr unsigned kMaskUnknown = ~0u;
+std::atomic<unsigned> g_knownMask{kMaskUnknown};
+
+}  // namespace
+
+void SetFileCreationMask(mode_t mask) {
+  ::umask(mask);
+  g_knownMask.store(static_cast<unsigned>(mask & 0777), std::memory_order_release);
+}
+
 mode_t CurrentFileCreationMask() {
+  const unsigned known = g_knownMask.load(std::memory_order_acquire);
+  if (known != kMaskUnknown) return static_cast<mode_t>(known);
   // The process's umask as the kernel reports it; reading it with umask() would change it for a
   // moment for every thread. Unreadable: the narrowest, owner only.
   constexpr mode_t kFallback = S_IRWXG | S_IRWXO;
@@ -114,8 +133,9 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
     ::close(fd);
     return false;
   }
-  // Overwritten from the start and cut to length: the kept file's blocks are used again.
-  const bool written = OverwriteWhole(fd, contents);
+  // Overwritten from the start and cut to length: the kept file's blocks are used again. The kept
+  // file is emptied after each rewrite, so it is cut only after a write that was stopped midway.
+  const bool written = OverwriteWhole(fd, contents, status.st_size);
   const bool synced = written && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed || !ReplaceFile(temp, path, ec)) {

@@ -24,9 +24,10 @@ bool WriteWhole(const std::filesystem::path& path, std::string_view contents, st
 bool ReplaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target,
                  std::error_code& error);
 
-// Writes the contents over an open file from its start and cuts it to their length; false with
-// errno set when a write or the cut failed.
-bool OverwriteWhole(int fd, std::string_view contents);
+// Writes the contents over an open file from its start and cuts it to their length (not when the
+// file's `currentSize` is known, as 0 or more, to be no longer); false with errno set when a write or
+// the cut failed.
+bool OverwriteWhole(int fd, std::string_view contents, off_t currentSize = -1);
 // Syncs the folder holding the path, which makes a rename or a swap in it durable (best effort).
 void SyncFolderOf(const std::filesystem::path& path);
 
@@ -38,7 +39,10 @@ void SyncFolderOf(const std::filesystem::path& path);
 // get (`mode` narrowed by the umask; 0600 exactly). False when the contents could not be written or
 // put in place; the file is then as it was.
 bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode);
-// The process's file-creation mask (umask), read without changing it.
+// The process's file-creation mask (umask), read without changing it: the one set last through
+// SetFileCreationMask, else the kernel's (read each time, a few microseconds). A program that sets
+// its umask does it through SetFileCreationMask, so the rewrites need not ask the kernel.
 mode_t CurrentFileCreationMask();
+void SetFileCreationMask(mode_t mask);
 
 }  // namespace platform

@@ -153,7 +153,7 @@ ABTestInstanceData ABTestRegisterResponse::GetData() const {
   i.testKey = testKey;
   i.variantKey = variantKey;
   // Kept as the plain JSON value the game reads; null when the answer had no object.
-  i.variantData = variantData.is_object() ? Json::parse(variantData.dump()) : Json();
+  i.variantData = variantData.is_object() ? Json(variantData) : Json();
   i.testStatus = testStatus;
   i.registerTimestamp = registerTimestamp;
   i.leaveTimestamp = leaveTimestamp;

@@ -235,7 +235,7 @@ void ABTestService::RejectForcedExit(const std::string& testKey) {
 
 void ABTestService::OnRegisterSuccess(const ABTestRegisterResponse& answer) {
   m_log.Info("Register API call returned SUCCESS. [{0}]", answer.rawResponse);
-  const ABTestInstanceData offered = answer.GetData();
+  ABTestInstanceData offered = answer.GetData();
   if (m_currentInstance) {
     if (IsForcedExit(offered.testKey)) {
       RejectForcedExit(offered.testKey);
@@ -270,12 +270,13 @@ void ABTestService::OnRegisterSuccess(const ABTestRegisterResponse& answer) {
     FinishWithError(RejectReasonCode(ABTestRejectReason::INVALID_VARIANT), reason);
     return;
   }
-  ABTestInstanceData instance = offered;
+  const bool offeredAccepted = offered.testInstanceStatus == kAccepted;
+  ABTestInstanceData instance = std::move(offered);
   instance.registerTimestamp = std::to_string(Now());
   instance.registerAppVersion = ApplicationInfo::Version();
   instance.registerBuildNumber = std::to_string(ApplicationInfo::BuildNumber());
   m_currentInstance = std::move(instance);
-  if (offered.testInstanceStatus == kAccepted) {
+  if (offeredAccepted) {
     m_currentInstance->testInstanceStatus = kAccepted;
     PersistInstance();
     InstallAnalyticsTags();

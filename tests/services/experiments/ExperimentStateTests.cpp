@@ -280,6 +280,31 @@ TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemove
     EXPECT_FALSE(store->HasKey(key)) << key;
 }
 
+// A restored A/B cache is the data over the assignment source the legacy caches make (empty without
+// them); the A/B cache wins where both have a value.
+TEST_F(ExperimentStateTest, ARestoredCacheIsTheDataAloneOrMergedOverTheLegacyCaches) {
+  store->SetString("QVExperimentConfigCache:QUOR_AB", R"({"av_w2e":{"Enabled":true},"av_royal_pass":{"season":7}})",
+                   PreferenceFlush::Later);
+  QVExperimentState::RetrievePersistedData();
+  EXPECT_TRUE(W2EOn());
+  EXPECT_EQ((*QVExperimentState::Data().RoyalPassExperimentData)["season"], 7);
+  EXPECT_FALSE(QVExperimentState::Data().BasicCampExperimentData->BeaconMissions.has_value());
+
+  // The same A/B cache, now with legacy caches and no assignment source in memory or cached.
+  QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
+  QVExperimentState::ClearData(ExperimentSource::Vireq);
+  store->Remove("QVExperimentConfigCache:Vireq");
+  store->SetString("RoyalPassCacheDbKey", R"({"season":4})", PreferenceFlush::Later);
+  store->SetString("BeaconsCacheDbKey", R"([{"id":"m1"}])", PreferenceFlush::Later);
+  QVExperimentState::RetrievePersistedData();
+  ASSERT_NE(QVExperimentState::RawData(ExperimentSource::Vireq), nullptr);
+  EXPECT_TRUE(W2EOn());
+  EXPECT_EQ((*QVExperimentState::Data().RoyalPassExperimentData)["season"], 7) << "the A/B cache wins";
+  ASSERT_TRUE(QVExperimentState::Data().BasicCampExperimentData->BeaconMissions.has_value());
+  EXPECT_EQ(QVExperimentState::Data().BasicCampExperimentData->BeaconMissions->at(0).Id, "m1");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ExperimentStateTest, ABadLegacyCacheIsRecordedAndRemovedAndSetsNothing) {
   store->SetString("RoyalPassCacheDbKey", R"({"season":4})", PreferenceFlush::Later);
   store->SetString("BeaconsCacheDbKey", R"({"not":"an array"})", PreferenceFlush::Later);
