@@ -82,10 +82,13 @@ void SqliteConnection::Open() {
   }
   try {
     // The rollback journal keeps the database one self-contained file between transactions (it can be
-    // copied, moved or deleted as a file); FULL syncs the journal before the database is changed and
-    // the database before the journal goes, so a commit that returned survives a power cut.
-    const std::string mode = RunPragma(handle, "PRAGMA journal_mode=DELETE;");
-    if (mode != "delete") {
+    // copied, moved or deleted as a file; the journal beside it is then empty). FULL syncs the journal
+    // before the database is changed, the database before the journal is emptied, and the emptied
+    // journal, so a commit that returned survives a power cut (a deleted journal could come back
+    // after one, its removal not yet on the disk, and roll the commit back). Emptied rather than
+    // deleted, the journal is not made anew for each transaction.
+    const std::string mode = RunPragma(handle, "PRAGMA journal_mode=TRUNCATE;");
+    if (mode != "truncate") {
       platform::EngineLog::LogWarning("[SQLITE] journal mode stays " + mode + " for database: " + m_filePath);
     }
     RunPragma(handle, "PRAGMA synchronous=FULL;");

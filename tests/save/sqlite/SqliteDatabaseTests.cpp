@@ -106,7 +106,7 @@ TEST_F(SqliteDatabaseTest, OpensWithTheRollbackJournalAndFullSyncAndCreatesTheTa
 
   const auto mode = database.Query("PRAGMA journal_mode;");
   ASSERT_TRUE(mode);
-  EXPECT_EQ(std::get<std::string>(mode->rows.at(0).fields.at(0).second), "delete");
+  EXPECT_EQ(std::get<std::string>(mode->rows.at(0).fields.at(0).second), "truncate");
   const auto sync = database.Query("PRAGMA synchronous;");
   ASSERT_TRUE(sync);
   EXPECT_EQ(std::get<std::int64_t>(sync->rows.at(0).fields.at(0).second), 2);  // FULL
@@ -118,11 +118,14 @@ TEST_F(SqliteDatabaseTest, OpensWithTheRollbackJournalAndFullSyncAndCreatesTheTa
   ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
   SqliteDatabase& again = OpenStorage();
-  EXPECT_EQ(std::get<std::string>(again.Query("PRAGMA journal_mode;")->rows.at(0).fields.at(0).second), "delete");
+  EXPECT_EQ(std::get<std::string>(again.Query("PRAGMA journal_mode;")->rows.at(0).fields.at(0).second), "truncate");
 
   const auto empty = again.Query("SELECT * FROM storage;");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->rows.empty());
+  // Between transactions the journal beside the database is empty: the database file is whole.
+  ASSERT_EQ(again.ReplaceRowInTable("storage", Row("a", "1"s)), 1);
+  EXPECT_EQ(std::filesystem::file_size(PathOf("av_db.db-journal")), 0u);
   EXPECT_TRUE(log.Errors().empty());
 }
 

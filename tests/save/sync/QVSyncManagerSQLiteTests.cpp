@@ -601,7 +601,9 @@ TEST_F(SqliteSyncManagerTest, ClearAllDataOnAClosedConnectionDeletesTheFileAndIt
   manager.SetEnabled(false, false);
   for (const char* suffix : {"-journal", "-wal", "-shm"}) std::ofstream(DbFile().string() + suffix) << "stale";
   manager.ClearAllData();
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  // The new database's own journal is there, emptied after its first transaction.
+  EXPECT_EQ(std::filesystem::file_size(DbFile().string() + "-journal"), 0u);
+  for (const char* suffix : {"-wal", "-shm"}) {
     EXPECT_FALSE(std::filesystem::exists(DbFile().string() + suffix)) << suffix;
   }
   EXPECT_TRUE(manager.IsConnectionOpen());
