@@ -179,8 +179,8 @@ void BufferAsyncThreadOptimized::Send(const Event& event) {
     m_logger.Warn("The buffer is destroyed: an event was not kept.");
     return;
   }
-  Enqueue(Task{BufferTaskType::Add, event, 0, false}, false);
-  Enqueue(Task{BufferTaskType::Send, std::nullopt, 0, false}, false);
+  EnqueueBoth(Task{BufferTaskType::Add, event, 0, false}, false, Task{BufferTaskType::Send, std::nullopt, 0, false},
+              false);
 }
 
 void BufferAsyncThreadOptimized::Persist() {
@@ -210,6 +210,21 @@ void BufferAsyncThreadOptimized::Enqueue(Task task, bool priority) {
     (priority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(task));
   }
   // "A task is queued": the worker wakes for every task and sleeps while there is none.
+  m_taskQueued.notify_one();
+}
+
+void BufferAsyncThreadOptimized::EnqueueBoth(Task first, bool firstPriority, Task second, bool secondPriority) {
+  if (m_threading == BufferThreading::Inline) {
+    Enqueue(std::move(first), firstPriority);
+    Enqueue(std::move(second), secondPriority);
+    return;
+  }
+  {
+    std::lock_guard queue(m_queueLock);
+    (firstPriority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(first));
+    (secondPriority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(second));
+  }
+  // One wake-up: the worker takes everything queued at once.
   m_taskQueued.notify_one();
 }
 
@@ -420,8 +435,8 @@ void BufferAsyncThreadOptimized::OnSendSuccess(std::uint64_t seq) {
   m_failuresInRow = 0;
   m_retryAt = {};
   ++m_pendingRemovals;
-  Enqueue(Task{BufferTaskType::RemoveHead, std::nullopt, seq, false}, true);
-  Enqueue(Task{BufferTaskType::Send, std::nullopt, 0, false}, false);
+  EnqueueBoth(Task{BufferTaskType::RemoveHead, std::nullopt, seq, false}, true,
+              Task{BufferTaskType::Send, std::nullopt, 0, false}, false);
 }
 
 void BufferAsyncThreadOptimized::OnSendFailure(std::uint64_t seq, SendFailure failure) {

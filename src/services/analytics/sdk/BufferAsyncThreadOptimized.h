@@ -104,6 +104,8 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   std::optional<std::string> Encode(const Event& event) const;
 
   void Enqueue(Task task, bool priority);
+  // Queues two tasks, in order, and wakes the worker once for both.
+  void EnqueueBoth(Task first, bool firstPriority, Task second, bool secondPriority);
   void ProcessTaskQueue();
   void StopWorker();
   // What a batch leaves the files to do: lines to append, events to quarantine, a rewrite asked for.
