@@ -52,8 +52,9 @@ class IABTestService : public IService {
   virtual void RemoveOnExitTest(const ABTestEventHandler& handler) = 0;
   virtual void AddOnBootFlowCompleted(const ABTestBootFlowHandler& handler) = 0;
   virtual void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler& handler) = 0;
-  // The current test instance; none when the player is in no test.
-  virtual std::optional<ABTestInstanceData> GetRegisteredTest() const = 0;
+  // The current test instance; none when the player is in no test. The reference is the service's
+  // own and changes with its next answer: a caller keeps a copy of what it needs past its own call.
+  virtual const std::optional<ABTestInstanceData>& GetRegisteredTest() const = 0;
   // True when a current instance with a non-empty test key exists.
   virtual bool IsInABTest() const = 0;
   // The boot flow has started and not finished; it has finished.

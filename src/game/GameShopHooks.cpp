@@ -105,7 +105,7 @@ void UpdateShopBanners(const GamePlace& place) {
 // The registered A/B test's "iap_tags" value as text; none without a test or the value.
 std::optional<std::string> AbTestStoreTags() {
   if (!ServiceLocator::Instance().HasService<IABTestService>()) return std::nullopt;
-  const std::optional<ABTestInstanceData> test = QVServices::GetABTestService().GetRegisteredTest();
+  const std::optional<ABTestInstanceData>& test = QVServices::GetABTestService().GetRegisteredTest();
   if (!test || !test->variantData.is_object()) return std::nullopt;
   const auto value = test->variantData.find("iap_tags");
   if (value == test->variantData.end() || value->is_null()) return std::nullopt;

@@ -159,7 +159,7 @@ class FakeABTest final : public AbstractService, public IABTestService {
   void RemoveOnExitTest(const ABTestEventHandler& h) override { exit.Remove(h); }
   void AddOnBootFlowCompleted(const ABTestBootFlowHandler& h) override { bootFlow.Add(h); }
   void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler& h) override { bootFlow.Remove(h); }
-  std::optional<ABTestInstanceData> GetRegisteredTest() const override { return std::nullopt; }
+  const std::optional<ABTestInstanceData>& GetRegisteredTest() const override { return m_noTest; }
   bool IsInABTest() const override { return false; }
   bool IsABTestLoading() const override { return false; }
   bool IsABTestLoaded() const override { return false; }
@@ -169,6 +169,9 @@ class FakeABTest final : public AbstractService, public IABTestService {
   EventHandlerList<IABTestService*, const ABTestErrorArgs&> fail;
   EventHandlerList<IABTestService*, const ABTestEventArgs&> exit;
   EventHandlerList<IABTestService*> bootFlow;
+
+ private:
+  std::optional<ABTestInstanceData> m_noTest;
 };
 
 // Creates the doubles and journals every creation.

@@ -285,7 +285,7 @@ IQVExperimentApi::Attributes QVEventManager::BuildRequestAttributes() {
   if (ServiceLocator::Instance().HasService<IABTestService>()) {
     const IABTestService& abTests = ServiceLocator::Instance().GetService<IABTestService>();
     if (abTests.IsInABTest())
-      if (const std::optional<ABTestInstanceData> test = abTests.GetRegisteredTest()) {
+      if (const std::optional<ABTestInstanceData>& test = abTests.GetRegisteredTest()) {
         attributes["request.custom.abtest.key"] = test->testKey;
         attributes["request.custom.abtest.variant"] = test->variantKey;
       }

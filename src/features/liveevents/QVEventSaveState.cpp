@@ -302,12 +302,15 @@ void QVEventManager::SetABTestBeaconV5() {
   // device. The player id is the one known now; a later answer is not waited for.
   ServiceLocator& locator = ServiceLocator::Instance();
   if (!Current().m_hasBeaconV5ABSet && locator.HasService<IABTestService>()) {
-    if (const std::optional<ABTestInstanceData> test = locator.GetService<IABTestService>().GetRegisteredTest()) {
+    if (const std::optional<ABTestInstanceData>& test = locator.GetService<IABTestService>().GetRegisteredTest()) {
+      // The keys are kept before another service is called, which could change the test.
+      const std::string variantKey = test->variantKey;
+      const std::string testSlug = test->testSlug;
       const auto playerId = std::make_shared<std::string>();
       if (locator.HasService<IBXIDService>())
         locator.GetService<IBXIDService>().GetBXID([playerId](const std::string& bxid) { *playerId = bxid; },
                                                    [playerId](const std::string&) { *playerId = "missing BXID"; });
-      QVAnalyticsHelper::SendBeaconV5Event(mainDeviceUser, test->variantKey, test->testSlug, *playerId,
+      QVAnalyticsHelper::SendBeaconV5Event(mainDeviceUser, variantKey, testSlug, *playerId,
                                            Current().m_beaconV5SaveData.TestEntryNimbrelId.value_or(std::string()),
                                            Current().m_usingBeaconV5);
     }

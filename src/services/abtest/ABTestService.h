@@ -79,7 +79,7 @@ class ABTestService final : public AbstractService, public IABTestService {
   void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler& handler) override {
     m_onBootFlowCompleted.Remove(handler);
   }
-  std::optional<ABTestInstanceData> GetRegisteredTest() const override { return m_currentInstance; }
+  const std::optional<ABTestInstanceData>& GetRegisteredTest() const override { return m_currentInstance; }
   bool IsInABTest() const override { return m_currentInstance && !m_currentInstance->testKey.empty(); }
   bool IsABTestLoading() const override { return m_isAbTestLoading; }
   bool IsABTestLoaded() const override { return m_isAbTestLoaded; }

@@ -171,7 +171,7 @@ class RegisteredTest final : public AbstractService, public IABTestService {
   void RemoveOnExitTest(const ABTestEventHandler&) override {}
   void AddOnBootFlowCompleted(const ABTestBootFlowHandler&) override {}
   void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler&) override {}
-  std::optional<ABTestInstanceData> GetRegisteredTest() const override { return test; }
+  const std::optional<ABTestInstanceData>& GetRegisteredTest() const override { return test; }
   bool IsInABTest() const override { return test.has_value(); }
   bool IsABTestLoading() const override { return false; }
   bool IsABTestLoaded() const override { return true; }
