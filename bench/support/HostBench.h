@@ -36,7 +36,7 @@
 namespace bench_support {
 
 // A data folder of the bench's own (removed at the end) with the loopback services running beside
-// it, their state under it, and the game's services pointed at them. The folder's name carries the
+// it, their state under it; PrepareHost points a host at them. The folder's name carries the
 // process id: two bench programs run at once (or a bench and the runs it starts) never share one.
 class HostBenchFolder {
  public:
@@ -44,11 +44,7 @@ class HostBenchFolder {
       : m_folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
         m_options(Prepare(m_folder)),
         m_services(m_options.dataDir / "services") {
-    if (!m_services.Started()) {
-      m_problem = "the loopback services did not start: " + m_services.Output();
-      return;
-    }
-    m_problem = m_services.ConnectGame();
+    if (!m_services.Started()) m_problem = "the loopback services did not start: " + m_services.Output();
   }
   ~HostBenchFolder() {
     m_services.Stop();
@@ -58,15 +54,10 @@ class HostBenchFolder {
   HostBenchFolder(const HostBenchFolder&) = delete;
   HostBenchFolder& operator=(const HostBenchFolder&) = delete;
 
-  // The engine options over the folder's data and the built-in content.
-  const platform::EngineOptions& options() const { return m_options; }
-  const LoopbackServices& services() const { return m_services; }
-  // Whether the services run and the game points at them; otherwise the bench fails with the reason
-  // (a host without them is not what a run plays).
-  const std::string& problem() const { return m_problem; }
   // Host options over the folder's data and the built-in content with a fixed step of `frame`,
   // pointed at the services as scripts/run points the host, on a folder whose player accepted the
-  // terms on an earlier start; the reason when that could not be, else empty.
+  // terms on an earlier start; the reason when that could not be (the services did not start: a host
+  // without them is not what a run plays), else empty.
   std::string PrepareHost(ashvale::host::HostOptions& options, double frame) const {
     options.dataDir = m_options.dataDir;
     options.contentDir = m_options.contentDir;
@@ -77,11 +68,6 @@ class HostBenchFolder {
     preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
     preferences.Save();
     return {};
-  }
-  bool Ready(benchmark::State& state) const {
-    if (m_problem.empty()) return true;
-    state.SkipWithError(m_problem.c_str());
-    return false;
   }
 
  private:

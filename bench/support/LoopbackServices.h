@@ -22,9 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/QVServices.h"
 #include "features/friends/ProfanityFilter.h"
-#include "game/GameServices.h"
 #include "host/Host.h"
 #include "services/analytics/sdk/SdkSettings.h"
 
@@ -94,28 +92,6 @@ class LoopbackServices {
     options.reportServer = Address("reports");
     options.crmServer = Address("crm");
     options.chinaBackend = Address("china-backend");
-    return ConnectProgram();
-  }
-
-  // The game's services point at these without the host's start-up (a bench that boots the scenes
-  // itself): every address scripts/run gives; the reason when one is refused, empty when all were
-  // taken.
-  std::string ConnectGame() const {
-    std::string problem;
-    if (!ashvale::QVServices::SetGameServerUrl(Address("game-server"), &problem)) return "game server: " + problem;
-    using Id = ashvale::OutsideEndpointId;
-    ashvale::OutsideEndpointsResult endpoints = ashvale::OutsideEndpoints::Read({
-        {Id::ABTestServer, Address("abtest")},
-        {Id::EventServer, Address("events")},
-        {Id::KVStoreServer, Address("kvstore")},
-        {Id::TimeEndpoint, TimeEndpoint()},
-        {Id::AccountServer, Address("accounts")},
-        {Id::ReportServer, Address("reports")},
-        {Id::CRMServer, Address("crm")},
-        {Id::ChinaBackend, Address("china-backend")},
-    });
-    if (!endpoints.endpoints) return endpoints.error;
-    ashvale::UseOutsideEndpoints(std::move(*endpoints.endpoints));
     return ConnectProgram();
   }
 

@@ -7,7 +7,7 @@
 #include "assets/AssetBundleArchive.h"
 #include "assets/AssetBundleNames.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/FileReplace.h"
 
 namespace ashvale {
 

@@ -10,7 +10,7 @@
 #include "assets/AssetBundleNames.h"
 #include "assets/AssetMapObject.h"
 #include "core/JsonInteger.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/FileReplace.h"
 
 namespace ashvale {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/FileReplace.h"
 
 namespace ashvale::host {
 

@@ -88,10 +88,6 @@ void QVExperimentState::Record(const std::string& message, const std::string& de
   ErrorReporting::RecordException(kExceptionName, message, ErrorKeys{{kErrorKey, detail}});
 }
 
-bool QVExperimentState::Converts(const nlohmann::json& object, std::string& error) {
-  return Convert(object, error).has_value();
-}
-
 std::optional<QVExperimentConfig> QVExperimentState::Convert(const nlohmann::json& object, std::string& error) {
   try {
     return QVExperimentConfig::FromJson(object);

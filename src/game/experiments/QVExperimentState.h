@@ -106,9 +106,8 @@ class QVExperimentState {
  private:
   static IPersistencyService* Preferences();
   static void Record(const std::string& message, const std::string& detail);
-  // The object converts on its own (the merge of convertible objects converts too).
-  static bool Converts(const nlohmann::json& object, std::string& error);
-  // The object's configuration; none with the reason in `error` when it does not convert.
+  // The object's configuration; none with the reason in `error` when it does not convert (the merge
+  // of convertible objects converts too).
   static std::optional<QVExperimentConfig> Convert(const nlohmann::json& object, std::string& error);
   // RegenerateData, given the configuration of the one raw object there is when the caller has just
   // converted it: a merge of one object is that object, so it is not converted again.

@@ -133,8 +133,8 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
     ::close(fd);
     return false;
   }
-  // Overwritten from the start and cut to length: the kept file's blocks are used again. The kept
-  // file is emptied after each rewrite, so it is cut only after a write that was stopped midway.
+  // Written from the start and cut to length. The kept file is emptied after each rewrite, so it
+  // needs the cut only after a write that was stopped midway left it longer.
   const bool written = OverwriteWhole(fd, contents, status.st_size);
   const bool synced = written && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
@@ -146,6 +146,40 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
   SyncFolderOf(path);
   // After a swap the temporary name holds the old contents; after a first rename it is gone.
   if (::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  auto temp = path;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return false;
+  // The umask narrows a shared file's mode; a private one is exactly 0600 whatever the umask, also
+  // when a killed write left the temporary file behind with another mode (before anything is written).
+  if (mode == 0600 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (!OverwriteWhole(fd, contents)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  SyncFolderOf(path);
   return true;
 }
 

@@ -39,6 +39,9 @@ void SyncFolderOf(const std::filesystem::path& path);
 // get (`mode` narrowed by the umask; 0600 exactly). False when the contents could not be written or
 // put in place; the file is then as it was.
 bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode);
+// Atomically replaces a file written once or rarely: writes a temporary file beside it with the
+// given mode, syncs it, renames it over and syncs the folder; no temporary file is left behind.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644);
 // The process's file-creation mask (umask), read without changing it: the one set last through
 // SetFileCreationMask, else the kernel's (read each time, a few microseconds). A program that sets
 // its umask does it through SetFileCreationMask, so the rewrites need not ask the kernel.

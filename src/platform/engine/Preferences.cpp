@@ -1,13 +1,7 @@
 #include "platform/engine/Preferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -286,40 +280,6 @@ void Preferences::EndFrame() {
   }
   // Save logs its own failure, and the store stays changed for the next save.
   if (wanted) (void)Save();
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  auto temp = path;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return false;
-  // The umask narrows a shared file's mode; a private one is exactly 0600 whatever the umask, also
-  // when a killed write left the temporary file behind with another mode (before anything is written).
-  if (mode == 0600 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (!OverwriteWhole(fd, contents)) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  SyncFolderOf(path);
-  return true;
 }
 
 }  // namespace platform

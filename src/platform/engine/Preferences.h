@@ -74,8 +74,4 @@ class Preferences {
   std::string m_written;  // the text of the last write, which a save of the same text does not repeat
 };
 
-// Atomically replaces a file: writes a temporary file beside it with the given mode, syncs it and
-// renames it over.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644);
-
 }  // namespace platform

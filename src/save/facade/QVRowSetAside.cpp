@@ -7,7 +7,7 @@
 #include "core/CryptoExtensions.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/FileReplace.h"
 #include "save/QVSyncObject.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"

@@ -14,7 +14,7 @@
 #include "core/IntToString.h"
 #include "core/TextFormat.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/FileReplace.h"
 #include "save/QVSyncJson.h"
 #include "save/SyncData_Vector3.h"
 #include "save/sqlite/SqliteException.h"

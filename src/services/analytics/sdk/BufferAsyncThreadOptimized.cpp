@@ -207,10 +207,14 @@ void BufferAsyncThreadOptimized::Enqueue(Task task, bool priority) {
   }
   {
     std::lock_guard queue(m_queueLock);
-    (priority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(task));
+    QueueLocked(std::move(task), priority);
   }
   // "A task is queued": the worker wakes for every task and sleeps while there is none.
   m_taskQueued.notify_one();
+}
+
+void BufferAsyncThreadOptimized::QueueLocked(Task task, bool priority) {
+  (priority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(task));
 }
 
 void BufferAsyncThreadOptimized::EnqueueBoth(Task first, bool firstPriority, Task second, bool secondPriority) {
@@ -221,8 +225,8 @@ void BufferAsyncThreadOptimized::EnqueueBoth(Task first, bool firstPriority, Tas
   }
   {
     std::lock_guard queue(m_queueLock);
-    (firstPriority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(first));
-    (secondPriority ? m_priorityTaskQueue : m_taskQueue).push_back(std::move(second));
+    QueueLocked(std::move(first), firstPriority);
+    QueueLocked(std::move(second), secondPriority);
   }
   // One wake-up: the worker takes everything queued at once.
   m_taskQueued.notify_one();

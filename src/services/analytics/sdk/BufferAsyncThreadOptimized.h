@@ -106,6 +106,8 @@ class BufferAsyncThreadOptimized : public AbstractBuffer {
   void Enqueue(Task task, bool priority);
   // Queues two tasks, in order, and wakes the worker once for both.
   void EnqueueBoth(Task first, bool firstPriority, Task second, bool secondPriority);
+  // Puts the task at the end of its queue (the priority queue or the main one); m_queueLock held.
+  void QueueLocked(Task task, bool priority);
   void ProcessTaskQueue();
   void StopWorker();
   // What a batch leaves the files to do: lines to append, events to quarantine, a rewrite asked for.
