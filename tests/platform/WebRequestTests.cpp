@@ -3,8 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -323,6 +326,55 @@ TEST_F(WebRequestTest, ATransferCountsAsSubmittedSinceAMomentOnlyWhileItIsInFlig
   server.Release();
   ASSERT_TRUE(PollUntil([&] { return request->isDone(); }));
   EXPECT_TRUE(PollUntil([&] { return !worker.HasTransferSubmittedSince(before); }));
+}
+
+// A burst of parallel requests to one service opens a connection for each; with one or two in
+// flight afterwards they stay open, so the next burst connects no more (each connection is known by
+// its port on this side).
+TEST(WebWorkerConnections, ABurstOfParallelRequestsLeavesItsConnectionsOpenForTheNext) {
+  constexpr int kBurst = 8;
+  LoopbackServer server(/*requestsPerConnection=*/4);
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int answered = 0;
+  int waiting = 0;
+  std::set<int> ports;
+  // Each request waits until the whole burst is in, so every one of them has a connection of its own.
+  server.server().Get("/burst", [&](const httplib::Request& req, httplib::Response& res) {
+    std::unique_lock lock(mutex);
+    ports.insert(req.remote_port);
+    ++waiting;
+    arrived.notify_all();
+    arrived.wait_for(lock, std::chrono::seconds(30), [&] { return waiting >= kBurst; });
+    if (++answered % kBurst == 0) waiting = 0;
+    res.set_content("ok", "text/plain");
+  });
+  server.server().Get("/one", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const auto burst = [&] {
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    for (int i = 0; i < kBurst; ++i) {
+      requests.push_back(WebRequest::Get(server.Url("/burst")));
+      requests.back()->SendWebRequest();
+    }
+    for (const auto& request : requests) {
+      ASSERT_TRUE(PollUntil([&] { return request->isDone(); }));
+      ASSERT_TRUE(request->isDone() && !request->isNetworkError()) << request->error();
+    }
+  };
+  burst();
+  std::size_t firstPorts = 0;
+  {
+    std::lock_guard lock(mutex);
+    firstPorts = ports.size();
+  }
+  ASSERT_EQ(firstPorts, static_cast<std::size_t>(kBurst));
+  // A request alone in flight in between, as the game's requests mostly are.
+  auto single = WebRequest::Get(server.Url("/one"));
+  single->SendWebRequest();
+  ASSERT_TRUE(PollUntil([&] { return single->isDone(); }));
+  burst();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(ports.size(), firstPorts) << "the second burst connected again";
 }
 
 TEST(WebRequestSetup, HeaderLinesCannotBeInjectedAndSentRequestsAreFixed) {

@@ -174,6 +174,10 @@ bool IsValidHeaderValue(const std::string& value) {
   return std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
+// The connections the worker keeps open between transfers: enough for every service a run talks
+// to and a burst of parallel requests to one of them.
+constexpr long kKeptConnections = 32;
+
 struct WebWorker::Impl {
   CURLM* multi = nullptr;
   std::thread thread;
@@ -403,6 +407,10 @@ WebWorker& WebWorker::Get() {
 WebWorker::WebWorker() : m_impl(std::make_unique<Impl>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   m_impl->multi = curl_multi_init();
+  // Finished transfers leave their connections open for the next request to the same host. By
+  // default libcurl keeps four per transfer in flight, so after a burst of parallel requests, with
+  // one or two left in flight, it closes the others and the next request to each host connects again.
+  if (m_impl->multi) curl_multi_setopt(m_impl->multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
   m_impl->thread = std::thread([impl = m_impl.get()] { impl->Run(); });
 }
 
