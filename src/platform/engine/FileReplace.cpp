@@ -49,7 +49,11 @@ bool WriteWhole(const std::filesystem::path& path, std::string_view contents, st
     error.assign(errno, std::generic_category());
     return false;
   }
-  if (!OverwriteWhole(fd, contents)) {
+  // A file no longer than the contents needs no cut (on ext4 a cut costs a journal update even when
+  // it changes nothing); its size is cheaper to look up.
+  struct stat status {};
+  const off_t size = ::fstat(fd, &status) == 0 ? status.st_size : -1;
+  if (!OverwriteWhole(fd, contents, size)) {
     error.assign(errno, std::generic_category());
     ::close(fd);
     return false;
