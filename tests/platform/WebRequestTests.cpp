@@ -1,11 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "WebTestServer.h"
 #include "platform/web/WWW.h"
 #include "platform/web/WebRequest.h"
@@ -328,53 +331,64 @@ TEST_F(WebRequestTest, ATransferCountsAsSubmittedSinceAMomentOnlyWhileItIsInFlig
   EXPECT_TRUE(PollUntil([&] { return !worker.HasTransferSubmittedSince(before); }));
 }
 
-// A burst of parallel requests to one service opens a connection for each; with one or two in
-// flight afterwards they stay open, so the next burst connects no more (each connection is known by
-// its port on this side).
+// The local ports of this process's TCP connections to a port on this machine.
+std::set<int> ConnectionsTo(int port) {
+  std::set<int> ports;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    try {
+      fd = std::stoi(entry.path().filename().string());
+    } catch (const std::exception&) {
+      continue;
+    }
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+        ntohs(peer.sin_port) != port)
+      continue;
+    sockaddr_in self{};
+    length = sizeof self;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &length) == 0) ports.insert(ntohs(self.sin_port));
+  }
+  return ports;
+}
+
+// A burst of parallel requests to one service opens a connection for each. With one or two in
+// flight afterwards they stay open, so the next burst connects no more.
 TEST(WebWorkerConnections, ABurstOfParallelRequestsLeavesItsConnectionsOpenForTheNext) {
   constexpr int kBurst = 8;
-  LoopbackServer server(/*requestsPerConnection=*/4);
-  std::mutex mutex;
-  std::condition_variable arrived;
-  int answered = 0;
-  int waiting = 0;
-  std::set<int> ports;
-  // Each request waits until the whole burst is in, so every one of them has a connection of its own.
-  server.server().Get("/burst", [&](const httplib::Request& req, httplib::Response& res) {
-    std::unique_lock lock(mutex);
-    ports.insert(req.remote_port);
-    ++waiting;
-    arrived.notify_all();
-    arrived.wait_for(lock, std::chrono::seconds(30), [&] { return waiting >= kBurst; });
-    if (++answered % kBurst == 0) waiting = 0;
-    res.set_content("ok", "text/plain");
-  });
-  server.server().Get("/one", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-  const auto burst = [&] {
+  // Each answer is held back a while, so the whole burst is in flight at once.
+  loopback::LoopbackServer server(
+      [](const loopback::HttpRequest& request) {
+        loopback::HttpResponse response;
+        response.body = "ok";
+        if (request.path == "/burst") response.delay = std::chrono::milliseconds(200);
+        return response;
+      },
+      std::string(), nullptr);
+  std::string error;
+  ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  const auto send = [&](const std::string& path, int count) {
     std::vector<std::unique_ptr<WebRequest>> requests;
-    for (int i = 0; i < kBurst; ++i) {
-      requests.push_back(WebRequest::Get(server.Url("/burst")));
+    for (int i = 0; i < count; ++i) {
+      requests.push_back(WebRequest::Get(base + path));
       requests.back()->SendWebRequest();
     }
     for (const auto& request : requests) {
       ASSERT_TRUE(PollUntil([&] { return request->isDone(); }));
-      ASSERT_TRUE(request->isDone() && !request->isNetworkError()) << request->error();
+      ASSERT_FALSE(request->isNetworkError()) << request->error();
     }
   };
-  burst();
-  std::size_t firstPorts = 0;
-  {
-    std::lock_guard lock(mutex);
-    firstPorts = ports.size();
-  }
-  ASSERT_EQ(firstPorts, static_cast<std::size_t>(kBurst));
+  send("/burst", kBurst);
   // A request alone in flight in between, as the game's requests mostly are.
-  auto single = WebRequest::Get(server.Url("/one"));
-  single->SendWebRequest();
-  ASSERT_TRUE(PollUntil([&] { return single->isDone(); }));
-  burst();
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(ports.size(), firstPorts) << "the second burst connected again";
+  send("/one", 1);
+  const std::set<int> afterFirst = ConnectionsTo(server.Port());
+  EXPECT_EQ(afterFirst.size(), static_cast<std::size_t>(kBurst)) << "connections were closed after the burst";
+  send("/burst", kBurst);
+  EXPECT_EQ(ConnectionsTo(server.Port()), afterFirst) << "the second burst connected again";
+  server.Stop();
 }
 
 TEST(WebRequestSetup, HeaderLinesCannotBeInjectedAndSentRequestsAreFixed) {

@@ -15,11 +15,9 @@ namespace web_test {
 // Slow handlers wait on Hold(), which Release() (or the destructor) ends, so a test never hangs.
 class LoopbackServer {
  public:
-  // One request per connection unless told more: an idle kept-alive connection holds up Stop() until
-  // it times out, which is then one second.
-  explicit LoopbackServer(int requestsPerConnection = 1) {
-    m_server.set_keep_alive_max_count(requestsPerConnection);
-    if (requestsPerConnection > 1) m_server.set_keep_alive_timeout(1);
+  LoopbackServer() {
+    // One request per connection: an idle kept-alive connection would hold up Stop() for seconds.
+    m_server.set_keep_alive_max_count(1);
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // Until the server thread listens (a connection before that is refused); a loaded machine may
