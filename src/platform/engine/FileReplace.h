@@ -11,9 +11,9 @@ namespace platform {
 // Replacing a file that is rewritten whole again and again (without syncs), at the least cost to the
 // writing thread on ext4:
 // - WriteWhole gives a file the contents, reusing the file when it is there: overwritten from its
-//   start and cut to length. Emptied by truncation instead, ext4 would start the file's write-back
-//   on the writer's thread when it is closed; created anew after a remove, it searches past the
-//   inode just freed.
+//   start, and cut to length only when it was longer. Emptied by truncation instead, ext4 would
+//   start the file's write-back on the writer's thread when it is closed; created anew after a
+//   remove, it searches past the inode just freed.
 // - ReplaceFile then puts it in the place of the target in one step: at every moment the target
 //   names either its old contents or the new ones. Where the target exists the two names are
 //   swapped (a rename over it would also start the write-back on this thread), so the old contents
