@@ -107,4 +107,20 @@ TEST_F(FileReplaceTest, ASharedRewriteTakesTheModeTheUmaskGivesANewFile) {
   platform::SetFileCreationMask(previous);
 }
 
+// An atomic write holds exactly its contents, over a longer file and over a longer temporary file
+// a killed write left behind, and leaves no temporary file; a private one is exactly 0600.
+TEST_F(FileReplaceTest, AnAtomicWriteHoldsOnlyItsContentsAndLeavesNoTemporaryFile) {
+  Write(m_target, "an older file, longer than what follows");
+  Write(m_replacement, "left by a killed write, longer than the rest");
+  std::filesystem::permissions(m_replacement, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+  ASSERT_TRUE(platform::WriteFileAtomically(m_target, "short", 0600));
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "short");
+  EXPECT_FALSE(std::filesystem::exists(m_replacement));
+  using P = std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(m_target).permissions() & P::all, P::owner_read | P::owner_write);
+  const std::filesystem::path inNewFolder = m_dir / "made" / "file";
+  ASSERT_TRUE(platform::WriteFileAtomically(inNewFolder, "in a folder made for it"));
+  EXPECT_EQ(testing_support::ReadFileText(inNewFolder), "in a folder made for it");
+}
+
 }  // namespace

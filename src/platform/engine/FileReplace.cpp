@@ -167,7 +167,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     ::unlink(temp.c_str());
     return false;
   }
-  if (!OverwriteWhole(fd, contents)) {
+  // Opened emptied, it needs no cut after the write.
+  if (!OverwriteWhole(fd, contents, 0)) {
     ::close(fd);
     ::unlink(temp.c_str());
     return false;
