@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -307,13 +309,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   gameServer.Record().SetLogFile((state / "game-server-requests.log").string());
-  // The collection store's functions on the game server, its collections in the state folder.
-  loopback::StorageModule storage(loopback::StorageModule::Options{state / "storage.sqlite"});
-  if (!storage.StateProblem().empty()) {
-    std::cerr << "ashvale-services: " << storage.StateProblem() << "; move it away to start afresh\n";
-    return 1;
-  }
-  storage.Attach(gameServer);
+  // The collection store's database opens on a thread of its own while the other modules read their
+  // files: on a first start it is made, with the syncs of its first commit.
+  std::future<std::unique_ptr<loopback::StorageModule>> storageOpened = std::async(std::launch::async, [&state] {
+    return std::make_unique<loopback::StorageModule>(loopback::StorageModule::Options{state / "storage.sqlite"});
+  });
 
   // The A/B test server, offering the test of the file (none: no test for anyone). It answers a
   // player only to a caller signed in as that player on this process's game server.
@@ -532,6 +532,16 @@ int main(int argc, char** argv) {
   }
   analytics.SetState(analyticsState);
   analytics.Record().SetLogFile((state / "analytics-requests.log").string());
+
+  // The collection store's functions on the game server, its collections in the state folder, before
+  // the game server listens.
+  const std::unique_ptr<loopback::StorageModule> storageModule = storageOpened.get();
+  loopback::StorageModule& storage = *storageModule;
+  if (!storage.StateProblem().empty()) {
+    std::cerr << "ashvale-services: " << storage.StateProblem() << "; move it away to start afresh\n";
+    return 1;
+  }
+  storage.Attach(gameServer);
 
   // Stops every module; one not started (or not asked for) has nothing to stop.
   const auto stopAll = [&] {

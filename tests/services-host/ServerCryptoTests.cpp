@@ -35,6 +35,11 @@ TEST(ServerCrypto, HexReadsBackOnlyWhatItWrites) {
   for (const char* bad : {"0", "0g", "AB", "0x", " 0"}) EXPECT_FALSE(FromHex(bad)) << bad;
   EXPECT_EQ(RandomHex(16).size(), 32u);
   EXPECT_NE(RandomHex(16), RandomHex(16));
+  EXPECT_EQ(RandomBytes(0), "");
+  // A large request is filled to its end.
+  const std::string many = RandomBytes(300'000);
+  EXPECT_EQ(many.size(), 300'000u);
+  EXPECT_NE(many.find_first_not_of('\0', many.size() - 1024), std::string::npos);
   EXPECT_TRUE(SameSecret("abc", "abc"));
   EXPECT_FALSE(SameSecret("abc", "abd"));
   EXPECT_FALSE(SameSecret("abc", "abcd"));
