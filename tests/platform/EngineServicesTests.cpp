@@ -64,14 +64,18 @@ TEST(Preferences, SurviveARestartWithTheirTypes) {
   EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp")) << "the first save renames its temporary file";
 }
 
-// Every save after the first swaps the new text in and keeps the temporary file for the next one,
-// emptied, in the shared and the private store: a value deleted since (a token, the player's data
-// after a deletion) stays in no file. A value changed, deleted or set again is written as it is.
-TEST(Preferences, LaterSavesKeepAnEmptiedTemporaryFileAndWriteEveryChange) {
+// Every save after the first swaps the new text in and keeps the temporary file for the next one.
+// After a save that follows the removal of a key not set again since (a token, the player's data
+// after a deletion) it is emptied, so the removed value stays in no file; the credentials' is
+// emptied after every save. Otherwise the shared store's holds the text before, which names no key
+// the file does not (its value may be older), until the next save overwrites it whole. A value
+// changed, deleted or set again is written as it is.
+TEST(Preferences, LaterSavesLeaveNoRemovedValueInTheTemporaryFileAndWriteEveryChange) {
   TempDir dir;
   for (const auto access : {platform::Preferences::Access::Shared, platform::Preferences::Access::Private}) {
-    const fs::path file =
-        dir.path / (access == platform::Preferences::Access::Shared ? "shared.json" : "private.json");
+    const bool shared = access == platform::Preferences::Access::Shared;
+    SCOPED_TRACE(shared ? "shared" : "private");
+    const fs::path file = dir.path / (shared ? "shared.json" : "private.json");
     fs::path temporary = file;
     temporary += ".tmp";
     {
@@ -85,16 +89,55 @@ TEST(Preferences, LaterSavesKeepAnEmptiedTemporaryFileAndWriteEveryChange) {
       prefs.SetInt("count", 2);
       ASSERT_TRUE(prefs.Save());
       ASSERT_TRUE(fs::exists(temporary));
-      EXPECT_EQ(testing_support::ReadFileText(temporary), "");
+      EXPECT_EQ(testing_support::ReadFileText(temporary), "") << "the save after a removal";
+      const std::string afterRemoval = testing_support::ReadFileText(file);
       prefs.SetString("gone", "back");
       ASSERT_TRUE(prefs.Save());
-      EXPECT_EQ(testing_support::ReadFileText(temporary), "");
+      EXPECT_EQ(testing_support::ReadFileText(temporary), shared ? afterRemoval : "");
+      // A key removed and set again before the save is no removal. The shorter text written over
+      // the longer one kept leaves nothing of it behind.
+      prefs.SetString("gone", "");
+      ASSERT_TRUE(prefs.Save());
+      const std::string before = testing_support::ReadFileText(file);
+      prefs.DeleteKey("count");
+      prefs.SetInt("count", 3);
+      ASSERT_TRUE(prefs.Save());
+      EXPECT_EQ(testing_support::ReadFileText(temporary), shared ? before : "");
+      const platform::Preferences written(file, access);
+      EXPECT_EQ(written.Entries().size(), 2u);
+      EXPECT_EQ(written.GetInt("count"), 3);
+      EXPECT_EQ(written.GetString("gone", "missing"), "");
+      // Emptying the store is a removal too.
+      prefs.DeleteAll();
+      ASSERT_TRUE(prefs.Save());
+      EXPECT_EQ(testing_support::ReadFileText(temporary), "") << "the save after emptying the store";
+      EXPECT_EQ(testing_support::ReadFileText(file), "{}");
+      prefs.SetString("gone", "back");
+      prefs.SetInt("count", 2);
+      ASSERT_TRUE(prefs.Save());
     }
     const platform::Preferences reread(file, access);
     EXPECT_FALSE(reread.HasKey("token"));
     EXPECT_EQ(reread.GetString("gone"), "back");
     EXPECT_EQ(reread.GetInt("count"), 2);
   }
+}
+
+// A save that fails after a removal leaves the emptying to the next save that writes.
+TEST(Preferences, TheSaveAfterAFailedOneStillEmptiesTheTemporaryFileOfARemovedValue) {
+  TempDir dir;
+  const fs::path file = dir.path / "shared.json";
+  const fs::path temporary = dir.path / "shared.json.tmp";
+  platform::Preferences prefs(file);
+  prefs.SetString("token", "secret-1");
+  ASSERT_TRUE(prefs.Save());
+  prefs.DeleteKey("token");
+  fs::create_directory(temporary);  // the temporary file cannot be opened
+  EXPECT_FALSE(prefs.Save());
+  fs::remove(temporary);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(testing_support::ReadFileText(temporary), "");
+  EXPECT_EQ(testing_support::ReadFileText(file), "{}");
 }
 
 TEST(Preferences, UnsavedChangesAreSavedWhenTheEngineEnds) {

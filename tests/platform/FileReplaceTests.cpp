@@ -57,8 +57,8 @@ TEST_F(FileReplaceTest, AMissingReplacementOrFolderFailsAndLeavesTheTargetAsItWa
   EXPECT_EQ(testing_support::ReadFileText(m_target), "old");
 }
 
-// A durable rewrite: the first renames its temporary file into place; each later one swaps and
-// empties the temporary file, so the old contents stay under no name. A temporary file a killed
+// A durable rewrite: the first renames its temporary file into place; each later one swaps and, by
+// default, empties the temporary file, so the old contents stay under no name. A temporary file a killed
 // write left behind (longer than what follows) holds nothing of it afterwards, and a private file
 // is exactly 0600 whatever the umask and the kept file's mode were.
 TEST_F(FileReplaceTest, ADurableRewriteKeepsItsTemporaryFileEmptied) {
@@ -78,6 +78,27 @@ TEST_F(FileReplaceTest, ADurableRewriteKeepsItsTemporaryFileEmptied) {
   Write(m_dir / "a-file", "x");
   EXPECT_FALSE(platform::RewriteFileDurably(m_dir / "a-file" / "below-it", "text", 0644))
       << "a folder that cannot be made";
+}
+
+// A rewrite that keeps the old contents leaves them at the temporary name, and the next rewrite
+// writes over them whole, a shorter text over a longer one included; one that drops them empties it.
+TEST_F(FileReplaceTest, ARewriteThatKeepsTheOldContentsLeavesThemForTheNextToOverwrite) {
+  using platform::OldContents;
+  ASSERT_TRUE(platform::RewriteFileDurably(m_target, "first", 0600, OldContents::Kept));
+  EXPECT_FALSE(std::filesystem::exists(m_replacement));
+  struct Step {
+    const char* text;
+    const char* kept;  // what the temporary file holds afterwards
+  };
+  for (const Step& step : {Step{"second, the longest", "first"}, Step{"third", "second, the longest"},
+                           Step{"fourth", "third"}}) {
+    ASSERT_TRUE(platform::RewriteFileDurably(m_target, step.text, 0600, OldContents::Kept));
+    EXPECT_EQ(testing_support::ReadFileText(m_target), step.text);
+    EXPECT_EQ(testing_support::ReadFileText(m_replacement), step.kept) << step.text;
+  }
+  ASSERT_TRUE(platform::RewriteFileDurably(m_target, "fifth", 0600, OldContents::Dropped));
+  EXPECT_EQ(testing_support::ReadFileText(m_target), "fifth");
+  EXPECT_EQ(testing_support::ReadFileText(m_replacement), "");
 }
 
 // A shared file's rewrites get the mode a file made now gets: narrowed by the umask of the moment

@@ -115,7 +115,8 @@ mode_t CurrentFileCreationMask() {
   return end == line + 7 ? kFallback : static_cast<mode_t>(mask & 0777);
 }
 
-bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode) {
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
+                        OldContents old) {
   std::error_code ec;
   auto temp = path;
   temp += ".tmp";
@@ -133,13 +134,14 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
   // another umask, or be an older file swapped out: it is given that mode before anything is written.
   const mode_t wanted = mode == 0600 ? 0600 : static_cast<mode_t>(mode) & ~CurrentFileCreationMask();
   struct stat status {};
-  if ((::fstat(fd, &status) != 0 || (status.st_mode & 07777) != wanted) && ::fchmod(fd, wanted) != 0) {
+  const bool statusKnown = ::fstat(fd, &status) == 0;
+  if ((!statusKnown || (status.st_mode & 07777) != wanted) && ::fchmod(fd, wanted) != 0) {
     ::close(fd);
     return false;
   }
-  // Written from the start and cut to length. The kept file is emptied after each rewrite, so it
-  // needs the cut only after a write that was stopped midway left it longer.
-  const bool written = OverwriteWhole(fd, contents, status.st_size);
+  // Written from the start and cut to length, which a kept file needs only when it was longer (or
+  // when its size is not known).
+  const bool written = OverwriteWhole(fd, contents, statusKnown ? status.st_size : -1);
   const bool synced = written && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed || !ReplaceFile(temp, path, ec)) {
@@ -149,7 +151,8 @@ bool RewriteFileDurably(const std::filesystem::path& path, std::string_view cont
   // Make the swap or rename itself durable, before the old contents are let go.
   SyncFolderOf(path);
   // After a swap the temporary name holds the old contents; after a first rename it is gone.
-  if (::truncate(temp.c_str(), 0) != 0 && errno != ENOENT) (void)::unlink(temp.c_str());
+  if (old == OldContents::Dropped && ::truncate(temp.c_str(), 0) != 0 && errno != ENOENT)
+    (void)::unlink(temp.c_str());
   return true;
 }
 

@@ -33,12 +33,16 @@ void SyncFolderOf(const std::filesystem::path& path);
 
 // Durably replaces a file that is rewritten again and again (the preferences): the contents go to a
 // temporary file beside it, synced, then ReplaceFile puts it in the file's place and the folder is
-// synced. The temporary file is kept for the next rewrite, emptied at once, so the old contents (a
-// value deleted since, a token) stay under no name: opening it again costs no new file (which on
-// ext4 searches past the inodes freed by recent rewrites). It takes the mode a file made now would
-// get (`mode` narrowed by the umask; 0600 exactly). False when the contents could not be written or
-// put in place; the file is then as it was.
-bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode);
+// synced. The temporary file is kept for the next rewrite: opening it again costs no new file (which
+// on ext4 searches past the inodes freed by recent rewrites). After the swap it holds the old
+// contents. Dropped empties it at once, so they stay under no name (a value deleted since, a token);
+// the cut frees its blocks, which on ext4 is a journal update, and the next rewrite allocates them
+// again. Kept leaves them for the next rewrite to overwrite, which reuses the blocks. It takes the
+// mode a file made now would get (`mode` narrowed by the umask; 0600 exactly). False when the
+// contents could not be written or put in place; the file is then as it was.
+enum class OldContents { Kept, Dropped };
+bool RewriteFileDurably(const std::filesystem::path& path, std::string_view contents, unsigned mode,
+                        OldContents old = OldContents::Dropped);
 // Atomically replaces a file written once or rarely: writes a temporary file beside it with the
 // given mode, syncs it, renames it over and syncs the folder; no temporary file is left behind.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode = 0644);

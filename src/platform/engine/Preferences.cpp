@@ -165,6 +165,7 @@ void Preferences::Store(std::string_view key, Value value) {
     m_values.emplace(std::string(key), std::move(value));
   }
   if (const auto text = m_entryTexts.find(key); text != m_entryTexts.end()) m_entryTexts.erase(text);
+  if (const auto removed = m_removedKeys.find(key); removed != m_removedKeys.end()) m_removedKeys.erase(removed);
   m_dirty = true;
 }
 
@@ -179,11 +180,13 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == m_values.end()) return;
   m_values.erase(it);
   if (const auto text = m_entryTexts.find(key); text != m_entryTexts.end()) m_entryTexts.erase(text);
+  m_removedKeys.emplace(key);
   m_dirty = true;
 }
 
 void Preferences::DeleteAll() {
   std::lock_guard lock(m_mutex);
+  for (const auto& [key, value] : m_values) m_removedKeys.insert(key);
   m_values.clear();
   m_entryTexts.clear();
   m_dirty = true;
@@ -207,6 +210,7 @@ bool Preferences::Save() {
   // overwritten by an earlier one, and the kept temporary file has one writer.
   std::unique_lock writing(m_writeMutex);
   std::string text;
+  bool removed = false;
   {
     std::lock_guard lock(m_mutex);
     if (!m_dirty || m_file.empty()) return true;
@@ -239,11 +243,17 @@ bool Preferences::Save() {
     m_dirty = false;
     // Changes that came back to what was written last need no write.
     if (text == m_written) return true;
+    removed = !m_removedKeys.empty() || m_dropOnNextWrite;
+    m_removedKeys.clear();
+    m_dropOnNextWrite = false;
   }
-  if (!RewriteFileDurably(m_file, text, m_access == Access::Private ? 0600 : 0644)) {
+  const bool isPrivate = m_access == Access::Private;
+  if (!RewriteFileDurably(m_file, text, isPrivate ? 0600 : 0644,
+                          isPrivate || removed ? OldContents::Dropped : OldContents::Kept)) {
     {
       std::lock_guard lock(m_mutex);
       m_dirty = true;
+      if (removed) m_dropOnNextWrite = true;
     }
     writing.unlock();
     EngineLog::LogError("Preferences could not be saved to " + m_file.string());

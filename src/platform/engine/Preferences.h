@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,14 @@ class Preferences {
   bool m_inFrame = false;
   bool m_saveWanted = false;  // SaveSoon was asked during the frame
   std::string m_written;  // the text of the last write, which a save of the same text does not repeat
+  // The keys removed since the last write and not set again. While there is one, the last write's
+  // text, swapped out to the kept temporary file by the next write, holds a value that is gone (a
+  // player's data after a deletion), and that write empties it at once; a failed write leaves the
+  // wish for the next (m_dropOnNextWrite). Otherwise the old text holds only keys the file still
+  // names, at their current or older values, and stays for the next write to overwrite. The
+  // credentials' old text is always emptied.
+  std::set<std::string, std::less<>> m_removedKeys;
+  bool m_dropOnNextWrite = false;
 };
 
 }  // namespace platform
