@@ -414,8 +414,14 @@ void ScriptedPartnerSdk::Run() {
 void ScriptedPartnerSdk::LogLine(const std::string& line) {
   std::lock_guard lock(m_mutex);
   m_callLog.push_back(line);
-  std::ofstream out(m_dataDir / kCallLogFile, std::ios::app | std::ios::binary);
-  out << line << '\n';
+  // A line that could not be written leaves the stream to be opened again for the next one.
+  if (!m_callLogFile.is_open() || !m_callLogFile) {
+    m_callLogFile.close();
+    m_callLogFile.clear();
+    m_callLogFile.open(m_dataDir / kCallLogFile, std::ios::app | std::ios::binary);
+  }
+  m_callLogFile << line << '\n';
+  m_callLogFile.flush();
 }
 
 void ScriptedPartnerSdk::LogCall(const std::string& target, const JavaArgs& args) {

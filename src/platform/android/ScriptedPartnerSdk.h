@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -183,6 +184,7 @@ class ScriptedPartnerSdk {
   bool m_running = false;  // a task is being run right now
   bool m_stop = false;
   std::vector<std::string> m_callLog;
+  std::ofstream m_callLogFile;  // kCallLogFile, opened at the first line and flushed after each
   JavaObjectPtr m_payCallback;
   std::vector<JavaObjectPtr> m_loginListeners;
   std::optional<std::string> m_playerId;

@@ -1,5 +1,6 @@
 #include "services/abtest/ABTestRecords.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/JsonInteger.h"
@@ -70,23 +71,29 @@ std::optional<ABTestConfigData> ConfigFromJson(std::string_view text) {
   return config;
 }
 
-nlohmann::json InstanceToJsonValue(const ABTestInstanceData& i) {
-  return Json{{"testKey", i.testKey},
-              {"variantKey", i.variantKey},
-              {"variantData", i.variantData},
-              {"testStatus", i.testStatus},
-              {"registerTimestamp", i.registerTimestamp},
-              {"leaveTimestamp", i.leaveTimestamp},
-              {"startDate", i.testStartTimestamp},
-              {"endDate", i.testEndTimestamp},
-              {"testInstanceStatus", i.testInstanceStatus},
-              {"registerAppVersion", i.registerAppVersion},
-              {"registerBuildNumber", i.registerBuildNumber},
-              {"testSlug", i.testSlug}};
-}
-
 std::string InstanceToJson(const std::optional<ABTestInstanceData>& instance) {
-  return instance ? InstanceToJsonValue(*instance).dump() : std::string("null");
+  if (!instance) return "null";
+  const ABTestInstanceData& i = *instance;
+  // The variant document (tens of kilobytes) is written into the record's text in the place of a
+  // null, not copied into the record's object first. The placeholder is found as a key: inside the
+  // other members' texts every quote is escaped.
+  std::string text = Json{{"testKey", i.testKey},
+                          {"variantKey", i.variantKey},
+                          {"variantData", nullptr},
+                          {"testStatus", i.testStatus},
+                          {"registerTimestamp", i.registerTimestamp},
+                          {"leaveTimestamp", i.leaveTimestamp},
+                          {"startDate", i.testStartTimestamp},
+                          {"endDate", i.testEndTimestamp},
+                          {"testInstanceStatus", i.testInstanceStatus},
+                          {"registerAppVersion", i.registerAppVersion},
+                          {"registerBuildNumber", i.registerBuildNumber},
+                          {"testSlug", i.testSlug}}
+                         .dump();
+  constexpr std::string_view kPlaceholder = "\"variantData\":null";
+  const std::size_t at = text.find(kPlaceholder);
+  text.replace(at + kPlaceholder.size() - 4, 4, i.variantData.dump());
+  return text;
 }
 
 std::optional<std::optional<ABTestInstanceData>> InstanceFromJson(std::string_view text) {

@@ -63,7 +63,6 @@ struct ABTestInstanceHistoryData {
 // JSON, the wrong shape, over the size cap); "null" reads as no instance.
 std::string ConfigToJson(const ABTestConfigData& config);
 std::optional<ABTestConfigData> ConfigFromJson(std::string_view text);
-nlohmann::json InstanceToJsonValue(const ABTestInstanceData& instance);
 std::string InstanceToJson(const std::optional<ABTestInstanceData>& instance);
 // Outer none: not the record; inner none: the JSON literal null.
 std::optional<std::optional<ABTestInstanceData>> InstanceFromJson(std::string_view text);
