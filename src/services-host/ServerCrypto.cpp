@@ -4,17 +4,16 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "LoopbackServer.h"
+#include "platform/engine/SystemRandom.h"
 
 namespace loopback {
 namespace {
@@ -63,12 +62,8 @@ std::string RandomBytes(std::size_t count) {
   // The kernel's generator, asked directly: the crypto library's own generator would be set up on
   // the first call (a millisecond of the services' start) only to be seeded from it.
   std::string bytes(count, '\0');
-  for (std::size_t got = 0; got < count;) {
-    const ssize_t read = ::getrandom(bytes.data() + got, count - got, 0);
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) throw std::runtime_error("the system's random generator gave no bytes");
-    got += static_cast<std::size_t>(read);
-  }
+  if (!platform::FillFromSystemRandom(bytes.data(), count))
+    throw std::runtime_error("the system's random generator gave no bytes");
   return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/engine/DeviceIdStore.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/SystemRandom.h"
 
 namespace platform {
 namespace {
@@ -96,16 +96,10 @@ DeviceIdStore::Result DeviceIdStore::LoadOrCreate() const {
 
 std::string DeviceIdStore::NewId() {
   std::array<unsigned char, kIdLength / 2> bits{};
-  std::size_t got = 0;
-  while (got < bits.size()) {
-    const ssize_t n = ::getrandom(bits.data() + got, bits.size() - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      EngineLog::LogError("Device id: the system gives no random bits (" + ErrorText(errno) +
-                          "); the device has no id and cannot sign in");
-      return {};
-    }
-    got += static_cast<std::size_t>(n);
+  if (!FillFromSystemRandom(bits.data(), bits.size())) {
+    EngineLog::LogError("Device id: the system gives no random bits (" + ErrorText(errno) +
+                        "); the device has no id and cannot sign in");
+    return {};
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
