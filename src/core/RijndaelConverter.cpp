@@ -2,12 +2,12 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "core/Base64.h"
+#include "platform/engine/SystemRandom.h"
 
 namespace ashvale {
 namespace {
@@ -114,7 +114,9 @@ CodecResult<Bytes> RijndaelConverter::PadIso10126(std::span<const std::uint8_t> 
   const std::size_t count = kBlockSize - plain.size() % kBlockSize;  // 1..16
   Bytes padded(plain.begin(), plain.end());
   padded.resize(plain.size() + count);
-  if (count > 1 && RAND_bytes(padded.data() + plain.size(), static_cast<int>(count - 1)) != 1) {
+  // The filler bytes come from the kernel's generator: the crypto library's own would be set up for
+  // them alone.
+  if (count > 1 && !platform::FillFromSystemRandom(padded.data() + plain.size(), count - 1)) {
     return CipherFailed("random source failed while padding");
   }
   padded.back() = static_cast<std::uint8_t>(count);

@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/JsonInteger.h"
+#include "platform/engine/SystemRandom.h"
 
 namespace platform {
 namespace {
@@ -34,7 +34,7 @@ std::string Hex(std::string_view bytes) {
 
 std::string RandomHex(std::size_t count) {
   std::string bytes(count, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
+  if (!platform::FillFromSystemRandom(bytes.data(), count)) {
     // Never a guessable key: without random bytes the login has no token the back end accepts.
     return {};
   }

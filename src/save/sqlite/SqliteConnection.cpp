@@ -115,12 +115,31 @@ sqlite3_stmt* SqliteConnection::CachedStatement(const std::string& sql, std::str
   }
   if (const auto found = m_statements.find(sql); found != m_statements.end()) return found->second;
   sqlite3_stmt* statement = nullptr;
-  const int rc = sqlite3_prepare_v3(m_handle, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &statement, nullptr);
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v3(m_handle, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                              &statement, &tail);
   if (rc != SQLITE_OK || statement == nullptr) {
     error = rc != SQLITE_OK ? sqlite3_errmsg(m_handle) : "empty statement";
     sqlite3_finalize(statement);
     return nullptr;
+  }
+  // Exactly one statement: a second one after it would never run.
+  const char* end = sql.c_str() + sql.size();
+  if (tail != nullptr && tail < end) {
+    sqlite3_stmt* rest = nullptr;
+    rc = sqlite3_prepare_v2(m_handle, tail, static_cast<int>(end - tail), &rest, nullptr);
+    sqlite3_finalize(rest);
+    if (rc != SQLITE_OK || rest != nullptr) {
+      sqlite3_finalize(statement);
+      error = "more than one statement in: " + sql;
+      return nullptr;
+    }
+  }
+  // Texts with numbers written in (a limit, an offset) are as many as their numbers: past the cap the
+  // kept statements are let go, none of them in use (each is reset before the next is asked for).
+  if (m_statements.size() >= kMaxCachedStatements) {
+    for (auto& [text, kept] : m_statements) sqlite3_finalize(kept);
+    m_statements.clear();
   }
   m_statements.emplace(sql, statement);
   return statement;

@@ -38,9 +38,12 @@ class SqliteConnection {
   const std::string& FilePath() const { return m_filePath; }
   sqlite3* NativeHandle() const { return m_handle; }
 
-  // A prepared statement for the text, kept for reuse until the connection closes. Null with the
-  // reason in `error` when the text does not prepare. The caller resets it after use.
+  // A prepared statement for the text (one statement), kept for reuse until the connection closes or
+  // the cache is full. Null with the reason in `error` when the text does not prepare or holds more
+  // than one statement. The caller resets it after use, before asking for another.
   sqlite3_stmt* CachedStatement(const std::string& sql, std::string& error);
+
+  static constexpr std::size_t kMaxCachedStatements = 64;
 
   // The plain file path of a connection string; throws SqliteException for a string without the
   // "URI=file:" prefix, an empty path or a path holding a NUL.

@@ -410,19 +410,25 @@ std::optional<SqliteQueryResult> SqliteDatabase::Query(const std::string& query,
                                                        const std::vector<SqliteField>& parameters) {
   if (IsClosed()) return std::nullopt;
   sqlite3* handle = m_connection->NativeHandle();
-  StatementPtr statement = PrepareSingle(handle, query);
   std::string error;
-  if (!BindFields(statement.get(), handle, parameters, error)) throw SqliteException(SQLITE_MISUSE, error);
+  // Kept prepared on the connection, as the writes are: the same queries run once per save file.
+  sqlite3_stmt* statement = m_connection->CachedStatement(query, error);
+  if (statement == nullptr) {
+    const int code = sqlite3_errcode(handle);
+    throw SqliteException(code != SQLITE_OK ? code : SQLITE_MISUSE, error);
+  }
+  const StatementLease lease(statement);
+  if (!BindFields(statement, handle, parameters, error)) throw SqliteException(SQLITE_MISUSE, error);
 
   SqliteQueryResult result;
-  const int columns = sqlite3_column_count(statement.get());
+  const int columns = sqlite3_column_count(statement);
   int rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     SqliteQueryResultRow row;
     for (int column = 0; column < columns; ++column) {
-      const char* name = sqlite3_column_name(statement.get(), column);
-      SqliteField key(name != nullptr ? name : "", ColumnTypeName(statement.get(), column));
-      row.Set(std::move(key), ColumnValue(statement.get(), column));
+      const char* name = sqlite3_column_name(statement, column);
+      SqliteField key(name != nullptr ? name : "", ColumnTypeName(statement, column));
+      row.Set(std::move(key), ColumnValue(statement, column));
     }
     result.rows.push_back(std::move(row));
   }

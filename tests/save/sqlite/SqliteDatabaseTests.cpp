@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "SqliteTestFixture.h"
+#include "save/sqlite/SqliteConnection.h"
 #include "save/sqlite/SqliteException.h"
 #include "save/sqlite/SqliteQuery.h"
 #include "save/sqlite/SqliteUtilities.h"
@@ -333,6 +335,35 @@ TEST_F(SqliteDatabaseTest, QueriesThrowForBadSqlAndReadValuesAsSqliteHoldsThem) 
   ASSERT_TRUE(other);
   EXPECT_EQ(other->rows.at(0).fields.at(0).first, SqliteField("n", SqliteFieldType::Undefined));
   EXPECT_TRUE(log.Contains("[SQLITE] Tried to get undefined SQLite field type=varchar(10)"));
+}
+
+// A query is kept prepared on the connection: each run binds its own values and reads the rows of the
+// moment, a failed run leaves it usable, and texts past the cache's size still answer.
+TEST_F(SqliteDatabaseTest, AQueryRunAgainReadsItsOwnValuesAndTheRowsOfTheMoment) {
+  SqliteDatabase& database = OpenStorage();
+  ASSERT_EQ(database.ReplaceRowInTable("storage", Row("a", "1"s)), 1);
+  ASSERT_EQ(database.ReplaceRowInTable("storage", Row("b", "2"s)), 1);
+  const std::string byFile = "SELECT data FROM storage WHERE file = @file;";
+  const auto dataOf = [&](const std::string& file) -> std::string {
+    const auto result = database.Query(byFile, {SqliteField("file", SqliteFieldType::String, file)});
+    if (!result || result->rows.empty()) return "<none>";
+    return std::get<std::string>(result->rows.front().fields.at(0).second);
+  };
+  EXPECT_EQ(dataOf("a"), "1");
+  EXPECT_EQ(dataOf("b"), "2");
+  EXPECT_THROW((void)database.Query(byFile, {SqliteField("other", SqliteFieldType::String, "x"s)}), SqliteException);
+  ASSERT_EQ(database.ReplaceRowInTable("storage", Row("a", "3"s)), 1);
+  EXPECT_EQ(dataOf("a"), "3");
+  EXPECT_EQ(dataOf("c"), "<none>");
+
+  for (std::size_t limit = 1; limit <= 2 * SqliteConnection::kMaxCachedStatements + 1; ++limit) {
+    const auto rows = database.Query("SELECT file FROM storage ORDER BY file LIMIT " + std::to_string(limit) + ";");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rows.size(), std::min<std::size_t>(limit, 2)) << limit;
+  }
+  EXPECT_EQ(dataOf("b"), "2");
+  EXPECT_EQ(database.DeleteRowInTable("storage", SqliteField("file", SqliteFieldType::String, "a"s)), 1);
+  EXPECT_EQ(dataOf("a"), "<none>");
 }
 
 TEST_F(SqliteDatabaseTest, SchemaValidationChecksRowsAndKeysAgainstTheDefinitions) {
