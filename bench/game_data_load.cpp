@@ -8,7 +8,8 @@
 // the disk. The bench's time is the CPU time outside those syncs: the load's own work. "faults" is
 // the pages the span touched first. The rest of the span on the clock is waiting, mostly for the
 // writes to reach the disk; where the disk is slow to sync, the waits also slow the work after them,
-// which the same load with its syncs skipped (in a new process) shows apart.
+// which the same load with its syncs skipped (in a new process) shows apart. The same load without
+// the services (in a new process, as scripts/run --offline) shows what their traffic adds.
 // Once per program, as the game loads it (the load registers process-wide state a second load would
 // find), so its code and data start cold, where the loops it is set against run warm; the same
 // reading and parsing as the first work of a new process is the baseline as cold as the load.
@@ -159,10 +160,10 @@ std::string WhereTheLoadStood(const RecentProblems& problems) {
   return state + "; " + problems.Joined();
 }
 
-LoadMeasure MeasureLoad() {
+LoadMeasure MeasureLoad(bench_support::BenchServices services = bench_support::BenchServices::Loopback) {
   LoadMeasure measure;
   const RecentProblems problems;
-  const bench_support::HostBenchFolder folder("bench-game-data-load");
+  const bench_support::HostBenchFolder folder("bench-game-data-load", services);
   ashvale::host::HostOptions options;
   options.echoLog = false;
   measure.error = folder.PrepareHost(options, kFrame);
@@ -312,9 +313,10 @@ BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
 
 // The arguments that make the program do one thing as the first work of a new process and print
 // the CPU milliseconds it took: read and parse the content once, or load the game data (the CPU
-// outside its syncs).
+// outside its syncs), with the services or offline.
 constexpr std::string_view kFirstReadArgument = "--first-read-and-parse";
 constexpr std::string_view kLoadWithoutSyncWaitsArgument = "--load-without-sync-waits";
+constexpr std::string_view kLoadOfflineArgument = "--load-offline";
 
 int FirstReadAndParse() {
   const std::vector<std::filesystem::path> files = PackagedBundleFiles();
@@ -331,8 +333,8 @@ int FirstReadAndParse() {
   return 0;
 }
 
-int LoadWithoutSyncWaits() {
-  const LoadMeasure measure = MeasureLoad();
+int LoadAndPrintCpu(bench_support::BenchServices services) {
+  const LoadMeasure measure = MeasureLoad(services);
   if (!measure.error.empty()) {
     std::fprintf(stderr, "%s\n", measure.error.c_str());
     return 1;
@@ -459,15 +461,36 @@ void BM_GameDataLoadWithoutSyncWaits(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDataLoadWithoutSyncWaits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same load as scripts/run --offline has it: no loopback services, so no sign-in, no A/B
+// registration, no key-value answers and no event uploads (the addresses of the built-in settings
+// answer nothing). What the load costs beyond this is its traffic with the services and what it
+// stores of their answers. Each run is a new process (the load registers process-wide state);
+// fastest of three.
+void BM_GameDataLoadOffline(benchmark::State& state) {
+  for (auto _ : state) {
+    const SelfRun fastest = FastestRunOfSelf(3, kLoadOfflineArgument);
+    if (!fastest.problem.empty()) {
+      state.SkipWithError(("the offline load in a new process did not run: " + fastest.problem).c_str());
+      return;
+    }
+    state.SetIterationTime(fastest.ms);
+  }
+}
+BENCHMARK(BM_GameDataLoadOffline)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && argv[1] == kFirstReadArgument) return FirstReadAndParse();
-  if (argc == 2 && argv[1] == kLoadWithoutSyncWaitsArgument) return LoadWithoutSyncWaits();
+  if (argc == 2 && argv[1] == kLoadWithoutSyncWaitsArgument)
+    return LoadAndPrintCpu(bench_support::BenchServices::Loopback);
+  if (argc == 2 && argv[1] == kLoadOfflineArgument) return LoadAndPrintCpu(bench_support::BenchServices::Offline);
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_GameDataLoad", "BM_ReadContentFiles"},
                                        {"BM_GameDataLoad", "BM_ReadAndParseContentFiles", 5.0},
                                        {"BM_GameDataLoad", "BM_FirstReadAndParseContentFiles"},
                                        {"BM_GameDataLoadWithoutSyncWaits", "BM_ReadAndParseContentFiles"},
-                                       {"BM_GameDataLoadWithoutSyncWaits", "BM_FirstReadAndParseContentFiles"}});
+                                       {"BM_GameDataLoadWithoutSyncWaits", "BM_FirstReadAndParseContentFiles"},
+                                       {"BM_GameDataLoadOffline", "BM_ReadAndParseContentFiles"},
+                                       {"BM_GameDataLoad", "BM_GameDataLoadOffline"}});
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,19 +36,24 @@
 
 namespace bench_support {
 
+// Whether the loopback services run beside the host (as scripts/run starts it), or none (as
+// scripts/run --offline starts it).
+enum class BenchServices { Loopback, Offline };
+
 // A data folder of the bench's own (removed at the end) with the loopback services running beside
 // it, their state under it; PrepareHost points a host at them. The folder's name carries the
 // process id: two bench programs run at once (or a bench and the runs it starts) never share one.
 class HostBenchFolder {
  public:
-  explicit HostBenchFolder(const std::string& name)
+  explicit HostBenchFolder(const std::string& name, BenchServices services = BenchServices::Loopback)
       : m_folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
-        m_options(Prepare(m_folder)),
-        m_services(m_options.dataDir / "services") {
-    if (!m_services.Started()) m_problem = "the loopback services did not start: " + m_services.Output();
+        m_options(Prepare(m_folder)) {
+    if (services == BenchServices::Offline) return;
+    m_services.emplace(m_options.dataDir / "services");
+    if (!m_services->Started()) m_problem = "the loopback services did not start: " + m_services->Output();
   }
   ~HostBenchFolder() {
-    m_services.Stop();
+    if (m_services) m_services->Stop();
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
   }
@@ -55,15 +61,17 @@ class HostBenchFolder {
   HostBenchFolder& operator=(const HostBenchFolder&) = delete;
 
   // Host options over the folder's data and the built-in content with a fixed step of `frame`,
-  // pointed at the services as scripts/run points the host, on a folder whose player accepted the
-  // terms on an earlier start; the reason when that could not be (the services did not start: a host
-  // without them is not what a run plays), else empty.
+  // pointed at the services as scripts/run points the host (at none for a folder without them), on
+  // a folder whose player accepted the terms on an earlier start; the reason when that could not be
+  // (the services did not start: a host without them is not what a run plays), else empty.
   std::string PrepareHost(ashvale::host::HostOptions& options, double frame) const {
     options.dataDir = m_options.dataDir;
     options.contentDir = m_options.contentDir;
     options.dt = frame;
     if (!m_problem.empty()) return m_problem;
-    if (std::string problem = m_services.Connect(options); !problem.empty()) return problem;
+    if (m_services) {
+      if (std::string problem = m_services->Connect(options); !problem.empty()) return problem;
+    }
     platform::Preferences preferences(options.dataDir / "preferences.json");
     preferences.SetInt(ashvale::Modal_ChinaTOS::ACCEPTED_TOS_KEY, 1);
     preferences.Save();
@@ -82,7 +90,7 @@ class HostBenchFolder {
 
   std::filesystem::path m_folder;
   platform::EngineOptions m_options;
-  LoopbackServices m_services;
+  std::optional<LoopbackServices> m_services;
   std::string m_problem;
 };
 
