@@ -427,6 +427,7 @@ WebWorker::~WebWorker() {
 }
 
 void WebWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
+  bool alreadyWoken = false;
   {
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->stopping) {
@@ -438,10 +439,12 @@ void WebWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
     const auto now = std::chrono::steady_clock::now();
     transfer->SetSubmittedAt(now);
     m_impl->newestInFlight = std::max(m_impl->newestInFlight, now);
+    // Transfers still waiting to be taken have woken the worker already: it takes them all at once.
+    alreadyWoken = !m_impl->pending.empty();
     m_impl->pending.push_back(std::move(transfer));
     ++m_impl->inFlight;
   }
-  m_impl->Wake();
+  if (!alreadyWoken) m_impl->Wake();
 }
 
 void WebWorker::Abort(const std::shared_ptr<WebTransfer>& transfer) {
