@@ -430,18 +430,25 @@ SelfRun FastestRunOfSelf(int runs, std::string_view argument, const char* extraE
   return fastest;
 }
 
-// The same reading and parsing as the first work of a new process, as the load is: its code and
-// data start cold as the load's do, where the loop above runs warm. Each run is this program started
-// again with kFirstReadArgument; the time is the fastest of the runs' CPU times.
-void BM_FirstReadAndParseContentFiles(benchmark::State& state) {
+// The bench's time: the fastest of `runs` runs of this program with the argument; `what` names the
+// runs in the error when one did not run.
+void TimeFastestRunOfSelf(benchmark::State& state, int runs, std::string_view argument,
+                          const char* extraEnvironment, const char* what) {
   for (auto _ : state) {
-    const SelfRun fastest = FastestRunOfSelf(5, kFirstReadArgument);
+    const SelfRun fastest = FastestRunOfSelf(runs, argument, extraEnvironment);
     if (!fastest.problem.empty()) {
-      state.SkipWithError(("the first reading in a new process did not run: " + fastest.problem).c_str());
+      state.SkipWithError((std::string(what) + " did not run: " + fastest.problem).c_str());
       return;
     }
     state.SetIterationTime(fastest.ms);
   }
+}
+
+// The same reading and parsing as the first work of a new process, as the load is: its code and
+// data start cold as the load's do, where the loop above runs warm. Each run is this program started
+// again with kFirstReadArgument; the time is the fastest of the runs' CPU times.
+void BM_FirstReadAndParseContentFiles(benchmark::State& state) {
+  TimeFastestRunOfSelf(state, 5, kFirstReadArgument, nullptr, "the first reading in a new process");
 }
 BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -450,14 +457,8 @@ BENCHMARK(BM_FirstReadAndParseContentFiles)->Iterations(1)->UseManualTime()->Uni
 // sync, the CPU time of the load's own work grows with its waits (the core it waited on comes back
 // slower and colder); this is the load's CPU without them. Fastest of three.
 void BM_GameDataLoadWithoutSyncWaits(benchmark::State& state) {
-  for (auto _ : state) {
-    const SelfRun fastest = FastestRunOfSelf(3, kLoadWithoutSyncWaitsArgument, "ASHVALE_BENCH_SYNCS=skip");
-    if (!fastest.problem.empty()) {
-      state.SkipWithError(("the load in a new process did not run: " + fastest.problem).c_str());
-      return;
-    }
-    state.SetIterationTime(fastest.ms);
-  }
+  TimeFastestRunOfSelf(state, 3, kLoadWithoutSyncWaitsArgument, "ASHVALE_BENCH_SYNCS=skip",
+                       "the load in a new process");
 }
 BENCHMARK(BM_GameDataLoadWithoutSyncWaits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -467,14 +468,7 @@ BENCHMARK(BM_GameDataLoadWithoutSyncWaits)->Iterations(1)->UseManualTime()->Unit
 // stores of their answers. Each run is a new process (the load registers process-wide state);
 // fastest of three.
 void BM_GameDataLoadOffline(benchmark::State& state) {
-  for (auto _ : state) {
-    const SelfRun fastest = FastestRunOfSelf(3, kLoadOfflineArgument);
-    if (!fastest.problem.empty()) {
-      state.SkipWithError(("the offline load in a new process did not run: " + fastest.problem).c_str());
-      return;
-    }
-    state.SetIterationTime(fastest.ms);
-  }
+  TimeFastestRunOfSelf(state, 3, kLoadOfflineArgument, nullptr, "the offline load in a new process");
 }
 BENCHMARK(BM_GameDataLoadOffline)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

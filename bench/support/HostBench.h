@@ -41,8 +41,9 @@ namespace bench_support {
 enum class BenchServices { Loopback, Offline };
 
 // A data folder of the bench's own (removed at the end) with the loopback services running beside
-// it (unless it is made offline), their state under it; PrepareHost points a host at them. The folder's name carries the
-// process id: two bench programs run at once (or a bench and the runs it starts) never share one.
+// it (unless it is made offline), their state under it; PrepareHost points a host at them. The
+// folder's name carries the process id: two bench programs run at once (or a bench and the runs it
+// starts) never share one.
 class HostBenchFolder {
  public:
   explicit HostBenchFolder(const std::string& name, BenchServices services = BenchServices::Loopback)
