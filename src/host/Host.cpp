@@ -69,6 +69,7 @@
 #include "platform/support/LocalNotificationsPackage.h"
 #include "platform/engine/GameClockFile.h"
 #include "platform/engine/TouchScript.h"
+#include "platform/async/MainThread.h"
 #include "platform/async/ThreadPool.h"
 #include "game/StartupScenes.h"
 #include "host/FingerReach.h"
@@ -956,11 +957,17 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
                                              std::chrono::duration<double>(kQuitSaveSeconds));
   // Once the work has ended, one frame more lets its callers resume (they resume on the main
   // thread's queue, as a den chat message's sending steps do after its send); work that frame starts
-  // is waited for in turn.
+  // is waited for in turn. Resumptions still queued (work that ended in the frames before, and the
+  // callers of callers, each a frame later) run too, for a bounded number of frames.
+  constexpr int kQueuedResumeFrames = 16;
+  int queuedResumeFrames = 0;
   bool resumeFrameDue = false;
   while (std::chrono::steady_clock::now() < cloudDeadline) {
     const bool busy = cloudBusy();
-    if (!busy && !resumeFrameDue) break;
+    const bool resumesQueued =
+        queuedResumeFrames < kQueuedResumeFrames && platform::QueuedMainThreadContinuations() > 0;
+    if (!busy && !resumeFrameDue && !resumesQueued) break;
+    if (!busy && !resumeFrameDue) ++queuedResumeFrames;
     resumeFrameDue = busy;
     std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
     engine.Advance(dt);

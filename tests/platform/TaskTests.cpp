@@ -68,6 +68,19 @@ class MainThreadQueue {
     return m_shared->actions.size();
   }
 
+  // Runs the first queued action; false when none is queued.
+  bool RunOne() {
+    std::function<void()> action;
+    {
+      std::lock_guard lock(m_shared->mutex);
+      if (m_shared->actions.empty()) return false;
+      action = std::move(m_shared->actions.front());
+      m_shared->actions.pop_front();
+    }
+    action();
+    return true;
+  }
+
   // Runs queued actions until the queue is empty, those queued meanwhile included.
   int Drain() {
     int ran = 0;
@@ -439,6 +452,25 @@ TEST_F(TaskTest, PlainAwaitResumesOnTheMainThread) {
   EXPECT_EQ(mainThread.Size(), 1u);
   mainThread.Drain();
   EXPECT_EQ(doubled.Result(), 16);
+}
+
+// A resumption handed to the main thread counts as queued until it runs, and a caller's, queued as
+// the callee finishes, counts in turn: the quitting host steps frames until none is left.
+TEST_F(TaskTest, AResumptionCountsAsQueuedUntilItRunsAlongAChainOfCallers) {
+  MainThreadQueue mainThread;
+  const std::size_t before = platform::QueuedMainThreadContinuations();
+  TaskCompletionSource<int> source;
+  Task<int> quadrupled = Doubled(Doubled(source.GetTask()));
+  EXPECT_EQ(platform::QueuedMainThreadContinuations(), before);
+  source.SetResult(2);
+  EXPECT_EQ(platform::QueuedMainThreadContinuations(), before + 1) << "the inner caller's resumption";
+  ASSERT_TRUE(mainThread.RunOne());
+  EXPECT_EQ(platform::QueuedMainThreadContinuations(), before + 1) << "the outer caller's, queued as the inner ended";
+  EXPECT_EQ(quadrupled.Status(), TaskStatus::Running);
+  ASSERT_TRUE(mainThread.RunOne());
+  EXPECT_EQ(platform::QueuedMainThreadContinuations(), before);
+  EXPECT_EQ(quadrupled.Result(), 8);
+  EXPECT_FALSE(mainThread.RunOne());
 }
 
 TEST_F(TaskTest, CoroutineCanResumeOnTheCompletingThread) {

@@ -48,4 +48,13 @@ bool HasMainThreadDispatcher() {
   return CurrentPost() != nullptr;
 }
 
+std::atomic<std::size_t>& detail::QueuedContinuationCount() {
+  static std::atomic<std::size_t> s_count{0};
+  return s_count;
+}
+
+std::size_t QueuedMainThreadContinuations() {
+  return detail::QueuedContinuationCount().load(std::memory_order_acquire);
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 
 namespace platform {
@@ -18,5 +20,15 @@ void SetMainThreadDispatcher(MainThreadPost post);
 void PostToMainThread(std::function<void()> action);
 
 bool HasMainThreadDispatcher();
+
+// Task continuations handed to the main thread that have not run yet (a coroutine's resumption
+// among them). Whoever steps the last frames of a program (the quitting host) steps them until
+// none is left, so that no coroutine stays suspended on a resumption that never runs.
+std::size_t QueuedMainThreadContinuations();
+
+namespace detail {
+// The count behind QueuedMainThreadContinuations, kept by the tasks' continuations.
+std::atomic<std::size_t>& QueuedContinuationCount();
+}  // namespace detail
 
 }  // namespace platform

@@ -95,7 +95,11 @@ class TaskState : public std::enable_shared_from_this<TaskState<T>> {
 
   static void Dispatch(const std::shared_ptr<TaskState>& self, Continuation continuation, Executor executor) {
     if (executor == Executor::MainThread) {
-      PostToMainThread([self, continuation = std::move(continuation)] { continuation(self); });
+      platform::detail::QueuedContinuationCount().fetch_add(1, std::memory_order_acq_rel);
+      PostToMainThread([self, continuation = std::move(continuation)] {
+        platform::detail::QueuedContinuationCount().fetch_sub(1, std::memory_order_acq_rel);
+        continuation(self);
+      });
     } else {
       continuation(self);
     }
