@@ -84,17 +84,8 @@ class MainThreadQueue {
   // Runs queued actions until the queue is empty, those queued meanwhile included.
   int Drain() {
     int ran = 0;
-    for (;;) {
-      std::function<void()> action;
-      {
-        std::lock_guard lock(m_shared->mutex);
-        if (m_shared->actions.empty()) return ran;
-        action = std::move(m_shared->actions.front());
-        m_shared->actions.pop_front();
-      }
-      action();
-      ++ran;
-    }
+    while (RunOne()) ++ran;
+    return ran;
   }
 
  private:
