@@ -15,11 +15,6 @@ namespace {
 
 using platform::EngineLog;
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 // Hands a cached statement back reset and unbound on every path.
 class StatementLease {
  public:
@@ -125,22 +120,14 @@ std::string ColumnTypeName(sqlite3_stmt* statement, int column) {
   }
 }
 
-// Prepares exactly one statement; a second statement after it is refused.
-StatementPtr PrepareSingle(sqlite3* handle, const std::string& sql) {
-  sqlite3_stmt* raw = nullptr;
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-  StatementPtr statement(raw);
-  if (rc != SQLITE_OK) throw SqliteException(rc, sqlite3_errmsg(handle));
-  if (statement == nullptr) throw SqliteException(SQLITE_MISUSE, "[SQLITE] no statement in: " + sql);
-  const char* end = sql.c_str() + sql.size();
-  if (tail != nullptr && tail < end) {
-    sqlite3_stmt* rest = nullptr;
-    rc = sqlite3_prepare_v2(handle, tail, static_cast<int>(end - tail), &rest, nullptr);
-    StatementPtr restStatement(rest);
-    if (rc != SQLITE_OK || restStatement != nullptr) {
-      throw SqliteException(SQLITE_MISUSE, "[SQLITE] more than one statement in: " + sql);
-    }
+// The connection's kept statement for exactly one statement of SQL. Throws SqliteException when the
+// text does not prepare or holds a second statement.
+sqlite3_stmt* KeptStatement(SqliteConnection& connection, const std::string& sql) {
+  std::string error;
+  sqlite3_stmt* statement = connection.CachedStatement(sql, error);
+  if (statement == nullptr) {
+    const int code = sqlite3_errcode(connection.NativeHandle());
+    throw SqliteException(code != SQLITE_OK ? code : SQLITE_MISUSE, "[SQLITE] " + error);
   }
   return statement;
 }
@@ -194,8 +181,9 @@ void SqliteDatabase::CreateSchema(const SqliteSchema& schema) {
   if (IsClosed()) throw SqliteException(SQLITE_MISUSE, "[SQLITE] no active connection");
   sqlite3* handle = m_connection->NativeHandle();
   for (const auto& command : schema.GetCreateCommands()) {
-    StatementPtr statement = PrepareSingle(handle, command);
-    const int rc = sqlite3_step(statement.get());
+    sqlite3_stmt* statement = KeptStatement(*m_connection, command);
+    const StatementLease lease(statement);
+    const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) throw SqliteException(rc, sqlite3_errmsg(handle));
   }
 }
@@ -410,14 +398,10 @@ std::optional<SqliteQueryResult> SqliteDatabase::Query(const std::string& query,
                                                        const std::vector<SqliteField>& parameters) {
   if (IsClosed()) return std::nullopt;
   sqlite3* handle = m_connection->NativeHandle();
-  std::string error;
   // Kept prepared on the connection, as the writes are: the same queries run once per save file.
-  sqlite3_stmt* statement = m_connection->CachedStatement(query, error);
-  if (statement == nullptr) {
-    const int code = sqlite3_errcode(handle);
-    throw SqliteException(code != SQLITE_OK ? code : SQLITE_MISUSE, error);
-  }
+  sqlite3_stmt* statement = KeptStatement(*m_connection, query);
   const StatementLease lease(statement);
+  std::string error;
   if (!BindFields(statement, handle, parameters, error)) throw SqliteException(SQLITE_MISUSE, error);
 
   SqliteQueryResult result;
