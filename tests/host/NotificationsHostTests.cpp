@@ -96,19 +96,29 @@ TEST(NotificationsHost, APauseInTheCampSchedulesTheRemindersAndComingBackCancels
   for (; at < lines.size() && lines[at].rfind("scheduled ", 0) == 0; ++at) batch.push_back(lines[at]);
   ASSERT_GE(batch.size(), 2u);
   EXPECT_EQ(batch.size(), scheduledWhileAway);
-  const std::regex day1("scheduled 200[0-9] day1 in 86400 s");
-  const std::regex day7("scheduled 200[0-9] day7 in 604800 s");
+  // A reminder due within the minimum spacing (300 s) of the one before it moves back by the rest
+  // of that spacing: the daily streak's reminders fall at set hours of the local day, so whether
+  // they come just before a retention reminder depends on the hour the test runs.
+  const std::regex retention("scheduled 200[0-9] (day1|day7) in ([0-9]+) s");
+  const auto isRetention = [&](const std::string& line, const char* key, long long due) {
+    std::smatch match;
+    if (!std::regex_match(line, match, retention) || match[1] != key) return false;
+    const long long delay = std::stoll(match[2]);
+    return delay >= due && delay <= due + 300;
+  };
   bool sawDay1 = false, sawDay7 = false;
   for (std::size_t i = 0; i < batch.size(); ++i) {
     SCOPED_TRACE(batch[i]);
-    sawDay1 = sawDay1 || std::regex_match(batch[i], day1);
-    sawDay7 = sawDay7 || std::regex_match(batch[i], day7);
+    sawDay1 = sawDay1 || isRetention(batch[i], "day1", 86400);
+    sawDay7 = sawDay7 || isRetention(batch[i], "day7", 604800);
     // The id ends in the reminder's place in the batch.
     const std::string id = batch[i].substr(10, batch[i].find(' ', 10) - 10);
     EXPECT_EQ(std::stoi(id) % 1000, static_cast<int>(i));
   }
-  EXPECT_TRUE(sawDay1);
-  EXPECT_TRUE(sawDay7);
+  std::string batchText;
+  for (const auto& line : batch) batchText += line + "\n";
+  EXPECT_TRUE(sawDay1) << batchText;
+  EXPECT_TRUE(sawDay7) << batchText;
   // Back in the app: everything scheduled goes, the tray is cleared.
   ASSERT_GE(lines.size(), at + 2);
   EXPECT_EQ(lines[at], "cancelled all (" + std::to_string(batch.size()) + ")");
