@@ -958,14 +958,16 @@ static void FinishWorkUnderWay(platform::Engine& engine, double dt, RealTime rea
   // Once the work has ended, one frame more lets its callers resume (they resume on the main
   // thread's queue, as a den chat message's sending steps do after its send); work that frame starts
   // is waited for in turn. Resumptions still queued (work that ended in the frames before, and the
-  // callers of callers, each a frame later) run too, for a bounded number of frames.
+  // callers of callers, each a frame later) run too, for a bounded number of frames. They wait in
+  // this engine's queue: the process-wide count alone would still hold those an earlier engine of
+  // the process dropped unrun at its end.
   constexpr int kQueuedResumeFrames = 16;
   int queuedResumeFrames = 0;
   bool resumeFrameDue = false;
   while (std::chrono::steady_clock::now() < cloudDeadline) {
     const bool busy = cloudBusy();
-    const bool resumesQueued =
-        queuedResumeFrames < kQueuedResumeFrames && platform::QueuedMainThreadContinuations() > 0;
+    const bool resumesQueued = queuedResumeFrames < kQueuedResumeFrames &&
+                               platform::QueuedMainThreadContinuations() > 0 && engine.HasQueuedMainThreadActions();
     if (!busy && !resumeFrameDue && !resumesQueued) break;
     if (!busy && !resumeFrameDue) ++queuedResumeFrames;
     resumeFrameDue = busy;

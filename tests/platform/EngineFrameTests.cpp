@@ -396,6 +396,7 @@ TEST(EngineFrame, WorkerThreadActionRunsOnMainThreadInNextFrame) {
   Engine engine;
   std::vector<int> order;
   std::thread::id ranOn;
+  EXPECT_FALSE(engine.HasQueuedMainThreadActions());
   std::thread worker([&] {
     for (int i = 0; i < 100; ++i) engine.PostToMainThread([&order, i, &ranOn] {
         order.push_back(i);
@@ -404,7 +405,9 @@ TEST(EngineFrame, WorkerThreadActionRunsOnMainThreadInNextFrame) {
   });
   worker.join();
   EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(engine.HasQueuedMainThreadActions());
   engine.Advance(0.016);
+  EXPECT_FALSE(engine.HasQueuedMainThreadActions());
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
   EXPECT_EQ(ranOn, std::this_thread::get_id());

@@ -23,7 +23,8 @@ bool HasMainThreadDispatcher();
 
 // Task continuations handed to the main thread that have not run yet (a coroutine's resumption
 // among them). Whoever steps the last frames of a program (the quitting host) steps them until
-// none is left, so that no coroutine stays suspended on a resumption that never runs.
+// none is left, so that no coroutine stays suspended on a resumption that never runs. One that a
+// dispatcher drops unrun (an engine ended with actions still queued) stays counted.
 std::size_t QueuedMainThreadContinuations();
 
 namespace detail {

@@ -155,6 +155,11 @@ void Engine::PostToMainThread(std::function<void()> action) {
   m_mainThreadQueue.push_back(std::move(action));
 }
 
+bool Engine::HasQueuedMainThreadActions() const {
+  std::lock_guard lock(m_queueMutex);
+  return !m_mainThreadQueue.empty();
+}
+
 void Engine::RunMainThreadQueue() {
   std::vector<std::function<void()>> batch;
   batch.swap(m_mainThreadKept);

@@ -204,6 +204,8 @@ class Engine {
 
   // Thread hand-over: actions run on the main thread in the first phase of the next frame.
   void PostToMainThread(std::function<void()> action);
+  // Whether actions wait for the next frame's hand-over phase.
+  bool HasQueuedMainThreadActions() const;
   bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
   // Routine scheduling, used by components.
@@ -361,7 +363,7 @@ class Engine {
   bool m_runningAfterUpdatePasses = false;
   void RunAfterUpdatePasses();
 
-  std::mutex m_queueMutex;
+  mutable std::mutex m_queueMutex;
   std::vector<std::function<void()>> m_mainThreadQueue;
   std::vector<std::function<void()>> m_mainThreadKept;  // touched on the main thread only
   bool m_quitRequested = false;
